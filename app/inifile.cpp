@@ -1,0 +1,199 @@
+#include "app/inifile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <climits>
+#include <optional>
+
+namespace talvo {
+namespace {
+
+struct Lines
+{
+    QStringList lines; // without their line ends
+    QString lineEnd = QStringLiteral("\n");
+    bool endsWithLineEnd = true;
+};
+
+Lines readLines(const QString& path)
+{
+    Lines result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    if (text.contains(QLatin1String("\r\n")))
+        result.lineEnd = QStringLiteral("\r\n");
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.isEmpty())
+        return result;
+    result.endsWithLineEnd = text.endsWith(QLatin1Char('\n'));
+    if (result.endsWithLineEnd)
+        text.chop(1);
+    result.lines = text.split(QLatin1Char('\n'));
+    return result;
+}
+
+// "[name]" with blanks allowed around the brackets and the name.
+std::optional<QStringView> sectionName(QStringView line)
+{
+    line = line.trimmed();
+    if (!line.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = line.indexOf(u']');
+    if (close < 0)
+        return std::nullopt;
+    return line.mid(1, close - 1).trimmed();
+}
+
+bool isComment(QStringView line)
+{
+    return line.trimmed().startsWith(u';');
+}
+
+std::optional<QStringView> keyOf(QStringView line)
+{
+    if (isComment(line))
+        return std::nullopt;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    return line.left(eq).trimmed();
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString unquoted(QStringView value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value.toString();
+}
+
+// Index range [first, end) of the lines belonging to the first section of that name; first is
+// the header line. nullopt when there is no such section.
+struct SectionRange
+{
+    qsizetype header;
+    qsizetype end;
+};
+
+std::optional<SectionRange> findSection(const QStringList& lines, QStringView section)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i]);
+        if (!name || !sameName(*name, section))
+            continue;
+        qsizetype end = i + 1;
+        while (end < lines.size() && !sectionName(lines[end]))
+            ++end;
+        return SectionRange{i, end};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int TextToInt(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+QString CIniFile::readString(QStringView section, QStringView key, const QString& defaultValue) const
+{
+    const Lines file = readLines(m_path);
+    const auto range = findSection(file.lines, section);
+    if (!range)
+        return defaultValue;
+    for (qsizetype i = range->header + 1; i < range->end; ++i) {
+        const QString& line = file.lines[i];
+        const auto k = keyOf(line);
+        if (!k || !sameName(*k, key))
+            continue;
+        const QString value = unquoted(QStringView(line).mid(line.indexOf(u'=') + 1));
+        return value.isEmpty() ? defaultValue : value;
+    }
+    return defaultValue;
+}
+
+int CIniFile::readInt(QStringView section, QStringView key, int defaultValue) const
+{
+    const QString value = readString(section, key);
+    return value.isEmpty() ? defaultValue : TextToInt(value);
+}
+
+bool CIniFile::writeString(QStringView section, QStringView key, const QString& value) const
+{
+    if (m_path.isEmpty())
+        return false;
+    Lines file = readLines(m_path);
+    const QString entry = key.toString() + QLatin1Char('=') + value;
+    const auto range = findSection(file.lines, section);
+    if (!range) {
+        if (!file.lines.isEmpty() && !file.lines.back().trimmed().isEmpty())
+            file.lines.append(QString());
+        file.lines.append(QLatin1Char('[') + section.toString() + QLatin1Char(']'));
+        file.lines.append(entry);
+    } else {
+        qsizetype lastEntry = range->header;
+        bool replaced = false;
+        for (qsizetype i = range->header + 1; i < range->end; ++i) {
+            const auto k = keyOf(file.lines[i]);
+            if (!k)
+                continue;
+            if (sameName(*k, key)) {
+                file.lines[i] = entry;
+                replaced = true;
+                break;
+            }
+            lastEntry = i;
+        }
+        if (!replaced)
+            file.lines.insert(lastEntry + 1, entry);
+    }
+
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QString text = file.lines.join(file.lineEnd);
+    if (file.endsWithLineEnd || !range)
+        text += file.lineEnd;
+    out.write(text.toUtf8());
+    return out.commit();
+}
+
+bool CIniFile::writeInt(QStringView section, QStringView key, int value) const
+{
+    return writeString(section, key, QString::number(value));
+}
+
+} // namespace talvo

@@ -1,0 +1,92 @@
+#include "app/tempfiles.h"
+
+#include "i18n/labels.h"
+
+#include <QFile>
+
+namespace talvo {
+namespace {
+
+constexpr TempFile kMapImages[] = {
+    {"temp/_small_map.png", 209},  {"temp/_large_map.png", 202},   {"temp/_map_daum.png", 203},
+    {"temp/_map_google.png", 204}, {"temp/_mode_normal.png", 205}, {"temp/_mode_satellite.png", 206},
+    {"temp/_scroll_on.png", 208},  {"temp/_scroll_off.png", 207},  {"temp/_zoom_in.png", 210},
+    {"temp/_zoom_out.png", 211},
+};
+constexpr char kMapPage[] = "temp/_map.html";
+constexpr int kMapPageKorean = 200;
+constexpr int kMapPageOther = 201;
+
+constexpr const char* kReportFiles[] = {
+    "temp/_blank.gif",   "temp/_dot.gif",      "temp/_footer.gif",       "temp/_info_bg.gif",
+    "temp/_memo_bg.gif", "temp/_top_bg.gif",   "temp/_screen_front.bmp", "temp/_screen_rear.bmp",
+    "temp/_map.bmp",     "temp/_capture.html", "temp/_report.html",
+};
+
+void deleteAll(const QString& driveRoot, const QStringList& names)
+{
+    for (const QString& name : names)
+        QFile::remove(driveRoot + name);
+}
+
+} // namespace
+
+QString FileResourcePath(int resourceNumber)
+{
+    return QStringLiteral(":/file/%1").arg(resourceNumber);
+}
+
+bool ExtractResourceFile(const QString& driveRoot, const QString& relativeName, int resourceNumber)
+{
+    QFile resource(FileResourcePath(resourceNumber));
+    if (!resource.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = resource.readAll();
+    QFile out(driveRoot + relativeName);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return out.write(bytes) == bytes.size();
+}
+
+QList<TempFile> MapFiles(int languageIndex)
+{
+    QList<TempFile> files;
+    files.append({kMapPage, languageIndex == kLanguageKorean ? kMapPageKorean : kMapPageOther});
+    for (const TempFile& f : kMapImages)
+        files.append(f);
+    return files;
+}
+
+void ExtractMapFiles(const QString& driveRoot, int languageIndex)
+{
+    for (const TempFile& f : MapFiles(languageIndex))
+        ExtractResourceFile(driveRoot, QString::fromLatin1(f.relativeName), f.resourceNumber);
+}
+
+QStringList MapFileNames()
+{
+    QStringList names;
+    for (const TempFile& f : MapFiles(kLanguageEnglish))
+        names.append(QString::fromLatin1(f.relativeName));
+    return names;
+}
+
+QStringList ReportFileNames()
+{
+    QStringList names;
+    for (const char* name : kReportFiles)
+        names.append(QString::fromLatin1(name));
+    return names;
+}
+
+void DeleteMapFiles(const QString& driveRoot)
+{
+    deleteAll(driveRoot, MapFileNames());
+}
+
+void DeleteReportFiles(const QString& driveRoot)
+{
+    deleteAll(driveRoot, ReportFileNames());
+}
+
+} // namespace talvo

@@ -1,0 +1,150 @@
+// Where the viewer keeps its files, the temp files, and the single-instance rule.
+#include "app/apppaths.h"
+#include "app/singleinstance.h"
+#include "app/tempfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+
+namespace {
+
+TEST(AppPaths, ChosenFolderGetsOneSeparator)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"/media/card", "/media/card/"},
+        {"/media/card/", "/media/card/"},
+        {"/", "/"}, // a bare root gets no second separator
+        {"/mnt", "/mnt/"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FolderWithSeparator(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stored)) << c.chosen;
+    EXPECT_EQ(FolderWithSeparator(QStringLiteral("/media/카드")), QStringLiteral("/media/카드/"));
+}
+
+TEST(AppPaths, FollowTheUsersDataAndRuntimeFolders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+
+    const AppPaths paths = AppPaths::ForThisUser();
+    EXPECT_EQ(paths.programFolder, dir.filePath(QStringLiteral("data/talvo-viewer/")));
+    EXPECT_EQ(paths.settingsFile(), dir.filePath(QStringLiteral("data/talvo-viewer/talvo-viewer.ini")));
+    EXPECT_EQ(paths.captureFolder(), dir.filePath(QStringLiteral("data/talvo-viewer/capture/")));
+    EXPECT_EQ(paths.driveRoot, runtime + QStringLiteral("/talvo-viewer/"));
+    EXPECT_EQ(paths.tempFolder(), runtime + QStringLiteral("/talvo-viewer/temp"));
+}
+
+TEST(TempFiles, MapPageFollowsTheLanguage)
+{
+    const QList<TempFile> korean = MapFiles(0);
+    const QList<TempFile> english = MapFiles(1);
+    ASSERT_EQ(korean.size(), 11);
+    EXPECT_STREQ(korean[0].relativeName, "temp/_map.html");
+    EXPECT_EQ(korean[0].resourceNumber, 200);
+    EXPECT_EQ(english[0].resourceNumber, 201);
+    EXPECT_EQ(MapFiles(3)[0].resourceNumber, 201);
+    EXPECT_TRUE(MapFileNames().contains(QStringLiteral("temp/_scroll_off.png")));
+    EXPECT_EQ(ReportFileNames().size(), 11);
+}
+
+TEST(TempFiles, MissingResourceIsSkippedAndDeletionLeavesOtherFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path() + QLatin1Char('/');
+    QDir().mkpath(root + QStringLiteral("temp"));
+
+    EXPECT_FALSE(ExtractResourceFile(root, QStringLiteral("temp/_x.png"), 99999));
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("temp/_x.png")));
+    ExtractMapFiles(root + QStringLiteral("not-there/"), 1); // an unwritable root is not an error
+
+    QStringList all = MapFileNames() + ReportFileNames();
+    all.append(QStringLiteral("temp/keep.txt"));
+    for (const QString& name : all) {
+        QFile f(root + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DeleteMapFiles(root);
+    for (const QString& name : MapFileNames())
+        EXPECT_FALSE(QFile::exists(root + name)) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("temp/_report.html")));
+    DeleteReportFiles(root);
+    for (const QString& name : ReportFileNames())
+        EXPECT_FALSE(QFile::exists(root + name)) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("temp/keep.txt")));
+    DeleteMapFiles(root); // deleting again is harmless
+    EXPECT_TRUE(QDir(root + QStringLiteral("temp")).exists());
+}
+
+// Starts the viewer with a private home so that it never meets the user's own instance.
+class ViewerProcess
+{
+public:
+    explicit ViewerProcess(const QString& home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProgram(QStringLiteral(TALVO_VIEWER_PATH));
+    }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+TEST(SingleInstance, SecondViewerEndsSilentlyAndACrashedOneIsTakenOver)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString run = home.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString lockFile = run + QLatin1Char('/') + SingleInstance::LockFileName();
+
+    ViewerProcess first(home.path());
+    first.process().start();
+    ASSERT_TRUE(first.process().waitForStarted());
+    for (int i = 0; i < 200 && !QFile::exists(lockFile); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(lockFile));
+
+    ViewerProcess second(home.path());
+    second.process().start();
+    ASSERT_TRUE(second.process().waitForFinished(20000)) << "a second viewer must end by itself";
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_TRUE(second.process().readAllStandardOutput().isEmpty());
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+
+    // The first one dies without cleaning up: its lock stays on disk but no longer counts.
+    first.process().kill();
+    first.process().waitForFinished();
+    ASSERT_TRUE(QFile::exists(lockFile));
+    SingleInstance next(run);
+    EXPECT_TRUE(next.acquire());
+}
+
+} // namespace
