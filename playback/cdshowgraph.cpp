@@ -1,0 +1,635 @@
+#include "playback/cdshowgraph.h"
+
+#include "playback/gstsetup.h"
+#include "playback/videoframetarget.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace talvo {
+namespace {
+
+constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
+constexpr GstClockTime kStillFrameTimeout = 3 * GST_SECOND;
+// A seek exactly onto a frame boundary can land one frame early.
+constexpr gint64 kSeekLate = GST_MSECOND;
+constexpr qint64 kNsPer100ns = 100;
+
+struct DecoderChoice
+{
+    const char* codec;
+    const char* factory;
+};
+
+constexpr DecoderChoice kVideoDecoders[] = {
+    {"h264", "avdec_h264"},
+    {"hevc", "avdec_h265"},
+    {"mpeg4", "avdec_mpeg4"},
+    {"mjpeg", "avdec_mjpeg"},
+};
+constexpr DecoderChoice kAudioDecoders[] = {
+    {"aac", "avdec_aac"},
+    {"mp3", "avdec_mp3"},
+    {"mp2", "avdec_mp2float"},
+    {"adpcm_ima_wav", "avdec_adpcm_ima_wav"},
+};
+
+template<size_t N>
+const char* decoderFor(const DecoderChoice (&table)[N], const QString& codec, const char* fallback)
+{
+    for (const DecoderChoice& choice : table) {
+        if (codec == QLatin1String(choice.codec))
+            return choice.factory;
+    }
+    return fallback;
+}
+
+// Frames stay in GStreamer's memory for as long as an image refers to them.
+struct MappedFrame
+{
+    GstSample* sample;
+    GstVideoFrame frame;
+};
+
+void releaseFrame(void* data)
+{
+    auto* mapped = static_cast<MappedFrame*>(data);
+    gst_video_frame_unmap(&mapped->frame);
+    gst_sample_unref(mapped->sample);
+    delete mapped;
+}
+
+QImage imageFromSample(GstSample* sample)
+{
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo info;
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps))
+        return {};
+    auto* mapped = new MappedFrame{gst_sample_ref(sample), {}};
+    if (!gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ)) {
+        gst_sample_unref(mapped->sample);
+        delete mapped;
+        return {};
+    }
+    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0)),
+                  GST_VIDEO_FRAME_WIDTH(&mapped->frame), GST_VIDEO_FRAME_HEIGHT(&mapped->frame),
+                  GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0), QImage::Format_RGB32, releaseFrame,
+                  mapped);
+}
+
+GstFlowReturn deliverSample(GstSample* sample, void* target)
+{
+    if (!sample)
+        return GST_FLOW_ERROR;
+    const QImage image = imageFromSample(sample);
+    gst_sample_unref(sample);
+    if (!image.isNull())
+        static_cast<VideoFrameTarget*>(target)->deliver(image);
+    return GST_FLOW_OK;
+}
+
+GstFlowReturn onNewSample(GstAppSink* sink, gpointer target)
+{
+    return deliverSample(gst_app_sink_pull_sample(sink), target);
+}
+
+GstFlowReturn onNewPreroll(GstAppSink* sink, gpointer target)
+{
+    return deliverSample(gst_app_sink_pull_preroll(sink), target);
+}
+
+bool linkPadTo(GstPad* pad, GstElement* element)
+{
+    GstPad* sinkPad = gst_element_get_static_pad(element, "sink");
+    const bool linked =
+        sinkPad && !gst_pad_is_linked(sinkPad) && GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, sinkPad));
+    if (sinkPad)
+        gst_object_unref(sinkPad);
+    return linked;
+}
+
+} // namespace
+
+CDShowGraph::CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* rear, int parserOption)
+    : m_mode(mode), m_parserOption(parserOption)
+{
+    InitPlayback();
+    m_channels[0].target = front;
+    m_channels[1].target = mode >= 2 ? rear : nullptr;
+}
+
+CDShowGraph::~CDShowGraph()
+{
+    ReleaseGraph();
+}
+
+GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
+{
+    GstElement* element = gst_element_factory_make(factory, name);
+    if (element && !gst_bin_add(GST_BIN(m_pipeline), element)) {
+        gst_object_unref(element);
+        return nullptr;
+    }
+    return element;
+}
+
+HResult CDShowGraph::Load(const QString& path)
+{
+    if (m_graphBuilt)
+        ReleaseGraph();
+    if (path.isEmpty())
+        return kS_FALSE;
+    m_path = path;
+
+    m_pipeline = gst_pipeline_new("graph");
+    if (!m_pipeline)
+        return kE_FAIL;
+    GstBus* bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, reinterpret_cast<GstBusSyncHandler>(&CDShowGraph::onBusMessage), this,
+                             nullptr);
+    gst_object_unref(bus);
+
+    m_parser = std::make_unique<CStreamParser>();
+    m_parser->SetOption(m_parserOption);
+    if (Failed(m_parser->Load(path)))
+        return kS_FALSE;
+
+    GstElement* source = makeElement("filesrc", "source");
+    m_demuxer = makeElement(m_parser->container() == ContainerType::Avi ? "avidemux" : "qtdemux", "parser");
+    if (!source || !m_demuxer)
+        return kE_FAIL;
+    const QByteArray file = QFile::encodeName(path);
+    g_object_set(source, "location", file.constData(), nullptr);
+    if (!gst_element_link(source, m_demuxer))
+        return kE_FAIL;
+    g_signal_connect(m_demuxer, "pad-added", G_CALLBACK(&CDShowGraph::onPadAdded), this);
+
+    m_videoStreamCount = CountVideoPins(m_parser->pins());
+    if (m_videoStreamCount == 1)
+        return BuildSingle();
+    if (m_videoStreamCount == 2)
+        return BuildDual();
+    // No camera, or more than the two the graph knows how to show: accepted, never built.
+    return kS_OK;
+}
+
+HResult CDShowGraph::BuildSingle()
+{
+    return BuildGraph(1);
+}
+
+HResult CDShowGraph::BuildDual()
+{
+    return BuildGraph(2);
+}
+
+HResult CDShowGraph::BuildGraph(int cameras)
+{
+    m_audioCount = CountAudioPins(m_parser->pins());
+    if (m_audioCount > 0) {
+        if (const HResult hr = AddSoundChain(m_audioCount); Failed(hr))
+            return hr;
+    }
+    int camera = 0;
+    for (const ParserPin& pin : m_parser->pins()) {
+        if (camera < cameras && pin.name.contains(QLatin1String("Video"))) {
+            if (const HResult hr = AddVideoChain(camera, pin); Failed(hr))
+                return hr;
+            ++camera;
+        }
+    }
+    m_cachedDuration = 0;
+    return Cue();
+}
+
+HResult CDShowGraph::AddSoundChain(int audioCount)
+{
+    const ParserPin* audio = nullptr;
+    for (const ParserPin& pin : m_parser->pins()) {
+        if (pin.name.contains(QLatin1String("Audio"))) {
+            audio = &pin;
+            break;
+        }
+    }
+    GstElement* queue = makeElement("queue", "sound-queue");
+    GstElement* decoder = nullptr;
+    if (audioCount < 1000 && audio) {
+        decoder = makeElement(decoderFor(kAudioDecoders, audio->stream.codec, "avdec_aac"), "aac-decoder");
+        if (!decoder)
+            return kE_FAIL;
+    }
+    GstElement* convert = makeElement("audioconvert", "sound-convert");
+    GstElement* resample = makeElement("audioresample", "sound-resample");
+    GstElement* tempo = makeElement("scaletempo", "sound-tempo");
+    GstElement* convertOut = makeElement("audioconvert", "sound-convert-out");
+    m_volumeElement = makeElement("volume", "sound-volume");
+    GstElement* sink = makeElement(SoundSinkFactory(), "sound-renderer");
+    if (!queue || !convert || !resample || !tempo || !convertOut || !m_volumeElement || !sink)
+        return kE_FAIL;
+    if (std::strcmp(SoundSinkFactory(), "fakesink") == 0)
+        g_object_set(sink, "sync", TRUE, nullptr);
+    g_object_set(m_volumeElement, "volume", m_volume, nullptr);
+    // A chain that cannot be linked leaves the recording without sound; it still plays.
+    if (decoder)
+        gst_element_link_many(queue, decoder, convert, nullptr);
+    else
+        gst_element_link(queue, convert);
+    gst_element_link_many(convert, resample, tempo, convertOut, m_volumeElement, sink, nullptr);
+    m_soundHead = queue;
+    return kS_OK;
+}
+
+HResult CDShowGraph::AddVideoChain(int index, const ParserPin& pin)
+{
+    Channel& channel = m_channels[index];
+    const QByteArray n = QByteArray::number(index + 1);
+    auto named = [&n](const char* base) -> QByteArray {
+        return QByteArray(base) + n;
+    };
+    channel.head = makeElement("queue", named("video-queue").constData());
+    GstElement* parse = nullptr;
+    // The AVI demuxer hands out H.264 without the stream description the decoder needs.
+    if (m_parser->container() == ContainerType::Avi && pin.stream.codec == QLatin1String("h264"))
+        parse = makeElement("h264parse", named("parse").constData());
+    channel.decoder =
+        makeElement(decoderFor(kVideoDecoders, pin.stream.codec, "avdec_h264"), named("decoder").constData());
+    // Brightness and mirror work in the decoder's own format: cheaper than after conversion.
+    channel.balance = makeElement("videobalance", named("balance").constData());
+    channel.flip = makeElement("videoflip", named("flip").constData());
+    channel.converter = makeElement("videoconvert", named("converter").constData());
+    channel.renderer = makeElement("appsink", named("renderer").constData());
+    if (!channel.head || !channel.decoder || !channel.balance || !channel.flip || !channel.converter ||
+        !channel.renderer)
+        return kE_FAIL;
+
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    g_object_set(channel.renderer, "caps", caps, "sync", TRUE, "max-buffers", 2u, nullptr);
+    gst_caps_unref(caps);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &onNewPreroll;
+    callbacks.new_sample = &onNewSample;
+    if (channel.target)
+        gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.target, nullptr);
+    else
+        g_object_set(channel.renderer, "drop", TRUE, "max-buffers", 1u, nullptr);
+
+    if (parse)
+        gst_element_link_many(channel.head, parse, channel.decoder, nullptr);
+    else
+        gst_element_link(channel.head, channel.decoder);
+    gst_element_link_many(channel.decoder, channel.balance, channel.flip, channel.converter, channel.renderer,
+                          nullptr);
+    applyPicture(channel);
+    return kS_OK;
+}
+
+void CDShowGraph::onPadAdded(GstElement*, GstPad* pad, void* self)
+{
+    auto* graph = static_cast<CDShowGraph*>(self);
+    gchar* name = gst_pad_get_name(pad);
+    const QByteArray padName(name);
+    g_free(name);
+
+    GstElement* target = nullptr;
+    if (padName.startsWith("video_")) {
+        const int index = padName.mid(6).toInt();
+        if (index >= 0 && index < 2)
+            target = graph->m_channels[index].head;
+    } else if (padName.startsWith("audio_") && padName.mid(6).toInt() == 0) {
+        target = graph->m_soundHead;
+    }
+    if (target && linkPadTo(pad, target))
+        return;
+    // Streams nobody shows (the text track, a third camera) are dropped at the demuxer: a sink
+    // there would hold the demuxer's only thread while it waits to preroll.
+    gst_pad_add_probe(
+        pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+        [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+}
+
+int CDShowGraph::onBusMessage(GstBus*, GstMessage* message, void* self)
+{
+    auto* graph = static_cast<CDShowGraph*>(self);
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        graph->m_ended = true;
+        break;
+    case GST_MESSAGE_ERROR: {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        QMutexLocker lock(&graph->m_errorMutex);
+        if (graph->m_errorText.isEmpty())
+            graph->m_errorText = QString::fromUtf8(error ? error->message : "playback error");
+        if (error)
+            g_error_free(error);
+        break;
+    }
+    default:
+        break;
+    }
+    // Nobody reads the bus later: keeping messages would only let them pile up.
+    return GST_BUS_DROP;
+}
+
+HResult CDShowGraph::Cue()
+{
+    const GstStateChangeReturn ret = gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    if (ret == GST_STATE_CHANGE_FAILURE)
+        return kS_FALSE;
+    GstState state = GST_STATE_NULL;
+    if (gst_element_get_state(m_pipeline, &state, nullptr, kPrerollTimeout) != GST_STATE_CHANGE_SUCCESS ||
+        state != GST_STATE_PAUSED || !errorText().isEmpty())
+        return kS_FALSE; // a file the demuxer or decoders cannot start is refused
+    m_state = kStateStopped;
+    m_graphBuilt = true;
+    qint64 duration = 0;
+    GetDuration(&duration);
+    return kS_OK;
+}
+
+HResult CDShowGraph::Run()
+{
+    if (!m_pipeline)
+        return kNotSetUp;
+    if (m_state != kStatePaused && m_state != kStateStopped)
+        return kVFW_E_WRONG_STATE;
+    qint64 position = 0;
+    qint64 duration = 0;
+    GetCurrentPosition(&position);
+    GetDuration(&duration);
+    if (position == duration)
+        SetPosition(0); // playing an ended recording starts it again
+    if (m_rate != 1.0f)
+        m_rate = std::clamp(m_rate, 0.5f, 2.0f);
+    applyRate(m_rate);
+    gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+    m_state = kStateRunning;
+    return kS_OK;
+}
+
+HResult CDShowGraph::Pause()
+{
+    if (!m_pipeline)
+        return kNotSetUp;
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    m_state = kStatePaused;
+    return kS_OK;
+}
+
+HResult CDShowGraph::Stop()
+{
+    if (!m_pipeline)
+        return kNotSetUp;
+    if (m_state != kStateRunning && m_state != kStatePaused)
+        return kVFW_E_WRONG_STATE;
+    // Stopped keeps the frame on screen: underneath, the pipeline only pauses.
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    m_state = kStateStopped;
+    return kS_OK;
+}
+
+HResult CDShowGraph::GetCurrentPosition(qint64* position)
+{
+    if (!m_pipeline || !position)
+        return kS_OK;
+    if (m_ended) {
+        // At the end the position is the end, also for a file cut short before its duration.
+        qint64 duration = 0;
+        GetDuration(&duration);
+        *position = duration;
+        return kS_OK;
+    }
+    // The front picture is what the user sees; the sound or text branch can run ahead of it.
+    GstElement* element = m_channels[0].renderer ? m_channels[0].renderer : m_pipeline;
+    gint64 ns = 0;
+    if (!gst_element_query_position(element, GST_FORMAT_TIME, &ns) &&
+        !gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns))
+        return kE_FAIL;
+    *position = std::max<gint64>(0, ns) / kNsPer100ns;
+    return kS_OK;
+}
+
+bool CDShowGraph::seekTo(qint64 nanoseconds, double rate)
+{
+    m_ended = false;
+    return gst_element_seek(m_pipeline, rate, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                            GST_SEEK_TYPE_SET, nanoseconds, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+}
+
+HResult CDShowGraph::SetPosition(qint64 position)
+{
+    if (!m_pipeline)
+        return kS_OK;
+    if (!m_graphBuilt)
+        return kE_NOINTERFACE;
+    qint64 duration = 0;
+    GetDuration(&duration);
+    gint64 ns = std::max<qint64>(0, position) * kNsPer100ns + kSeekLate;
+    if (duration > 0)
+        ns = std::min<gint64>(ns, duration * kNsPer100ns);
+    seekTo(ns, m_appliedRate);
+    // While paused the new frame is shown before the call returns, as the callers expect.
+    if (m_state != kStateRunning)
+        gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
+    return kS_OK;
+}
+
+void CDShowGraph::applyRate(double rate)
+{
+    if (!m_graphBuilt || rate == m_appliedRate)
+        return;
+    gint64 ns = 0;
+    if (!gst_element_query_position(m_channels[0].renderer ? m_channels[0].renderer : m_pipeline,
+                                    GST_FORMAT_TIME, &ns))
+        ns = 0;
+    if (seekTo(std::max<gint64>(0, ns), rate))
+        m_appliedRate = rate;
+}
+
+HResult CDShowGraph::GetDuration(qint64* duration)
+{
+    if (!duration)
+        return kE_POINTER;
+    if (m_cachedDuration != 0) {
+        *duration = m_cachedDuration;
+        return kS_OK;
+    }
+    if (!m_pipeline)
+        return kNotSetUp;
+    gint64 ns = 0;
+    if (m_graphBuilt && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns > 0)
+        m_cachedDuration = ns / kNsPer100ns;
+    else if (m_parser && m_parser->durationMs() > 0)
+        m_cachedDuration = m_parser->durationMs() * 10000;
+    *duration = m_cachedDuration;
+    return m_cachedDuration != 0 ? kS_OK : kE_FAIL;
+}
+
+HResult CDShowGraph::PutParam(int channelNumber, int paramId, int value)
+{
+    if (channelNumber < 1 || channelNumber > 2)
+        return 0;
+    Channel& channel = m_channels[channelNumber - 1];
+    if (!channel.decoder)
+        return 0;
+    switch (paramId) {
+    case kParamPictureEnable:
+        channel.pictureEnabled = value != 0;
+        break;
+    case kParamBrightness:
+        channel.brightness = value;
+        break;
+    case kParamFlipEnable:
+        channel.flipEnabled = value != 0;
+        break;
+    case kParamMirror:
+        channel.mirrored = value != 0;
+        break;
+    default:
+        return kE_FAIL;
+    }
+    applyPicture(channel);
+    return kS_OK;
+}
+
+void CDShowGraph::applyPicture(Channel& channel)
+{
+    if (!channel.balance || !channel.flip)
+        return;
+    // The decoder's brightness is a luma offset of -150..150 levels; the balance element takes
+    // the same offset as a fraction of the full range.
+    const double brightness =
+        channel.pictureEnabled ? std::clamp(channel.brightness / 255.0, -1.0, 1.0) : 0.0;
+    g_object_set(channel.balance, "brightness", brightness, nullptr);
+    g_object_set(channel.flip, "video-direction", channel.flipEnabled && channel.mirrored ? 4 : 0, nullptr);
+}
+
+void CDShowGraph::refreshStillFrame()
+{
+    // A paused picture would keep the old look until the next frame: show it again now.
+    if (m_graphBuilt && m_state != kStateRunning) {
+        qint64 position = 0;
+        if (!m_ended && GetCurrentPosition(&position) == kS_OK) {
+            seekTo(position * kNsPer100ns, m_appliedRate);
+            gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
+        }
+    }
+}
+
+HResult CDShowGraph::SetBrightness(int channel, int value)
+{
+    if (channel < 1 || channel > 2 || !m_channels[channel - 1].decoder)
+        return 0;
+    const Channel before = m_channels[channel - 1];
+    PutParam(channel, kParamPictureEnable, 1);
+    const HResult hr = PutParam(channel, kParamBrightness, value);
+    const Channel& after = m_channels[channel - 1];
+    if (after.pictureEnabled != before.pictureEnabled || after.brightness != before.brightness)
+        refreshStillFrame();
+    return hr;
+}
+
+HResult CDShowGraph::SetMirror(int channel, bool mirrored)
+{
+    if (channel < 1 || channel > 2 || !m_channels[channel - 1].decoder)
+        return 0;
+    const Channel before = m_channels[channel - 1];
+    PutParam(channel, kParamFlipEnable, 1);
+    const HResult hr = PutParam(channel, kParamMirror, mirrored ? 1 : 0);
+    const Channel& after = m_channels[channel - 1];
+    if (after.flipEnabled != before.flipEnabled || after.mirrored != before.mirrored)
+        refreshStillFrame();
+    return hr;
+}
+
+HResult CDShowGraph::RepaintVideo()
+{
+    for (int i = 0; i < 2 && i < m_mode; ++i) {
+        if (m_channels[i].target && (i == 0 || m_channels[i].renderer))
+            m_channels[i].target->requestRepaint();
+    }
+    return kS_OK;
+}
+
+bool CDShowGraph::GetCurrentImage(int index, QImage* image) const
+{
+    if (!image || index < 0 || index > 1 || (index == 1 && m_mode != 2))
+        return false;
+    const Channel& channel = m_channels[index];
+    if (!channel.renderer || !channel.target)
+        return false;
+    *image = channel.target->latestFrame();
+    return !image->isNull();
+}
+
+void CDShowGraph::SetVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    if (m_volumeElement)
+        g_object_set(m_volumeElement, "volume", m_volume, nullptr);
+}
+
+QString CDShowGraph::errorText() const
+{
+    QMutexLocker lock(&m_errorMutex);
+    return m_errorText;
+}
+
+QStringList CDShowGraph::elementNames() const
+{
+    QStringList names;
+    if (!m_pipeline)
+        return names;
+    GstIterator* it = gst_bin_iterate_elements(GST_BIN(m_pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        gchar* name = gst_element_get_name(GST_ELEMENT(g_value_get_object(&item)));
+        names.append(QString::fromUtf8(name));
+        g_free(name);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    names.sort();
+    return names;
+}
+
+void CDShowGraph::ReleaseGraph()
+{
+    if (!m_pipeline)
+        return;
+    m_state = kStateStopped;
+    // Stops the streaming threads before anything they use goes away.
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(m_pipeline);
+    m_pipeline = nullptr;
+    m_demuxer = nullptr;
+    m_soundHead = nullptr;
+    m_volumeElement = nullptr;
+    for (Channel& channel : m_channels) {
+        VideoFrameTarget* target = channel.target;
+        channel = Channel{};
+        channel.target = target;
+        if (target)
+            target->clear();
+    }
+    m_parser.reset();
+    m_graphBuilt = false;
+    m_cachedDuration = 0;
+    m_appliedRate = 1.0;
+    m_ended = false;
+}
+
+} // namespace talvo

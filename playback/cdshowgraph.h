@@ -1,0 +1,145 @@
+#pragma once
+// One recording's playback graph, built element by element on GStreamer: the parser (file source
+// and demuxer), per camera a decoder with brightness and mirror, colour conversion and a frame
+// sink, and the sound chain. Created by CDShowPlayer for every recording it opens.
+
+#include "playback/hresult.h"
+#include "playback/streamparser.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+typedef struct _GstElement GstElement;
+typedef struct _GstPad GstPad;
+typedef struct _GstBus GstBus;
+typedef struct _GstMessage GstMessage;
+
+namespace talvo {
+
+class VideoFrameTarget;
+
+// The engine's own record of the last command; it is not refreshed from the pipeline, so a
+// recording that played to its end still reads as running.
+enum PlayState
+{
+    kStateRunning = 0,
+    kStatePaused = 1,
+    kStateStopped = 2,
+    kStateNothingLoaded = 3
+};
+
+// Decoder parameter numbers: picture properties on/brightness, flip on/mirror.
+constexpr int kParamPictureEnable = 205;
+constexpr int kParamBrightness = 202;
+constexpr int kParamFlipEnable = 1101;
+constexpr int kParamMirror = 1113;
+
+class CDShowGraph
+{
+public:
+    CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* rear, int parserOption);
+    ~CDShowGraph();
+    CDShowGraph(const CDShowGraph&) = delete;
+    CDShowGraph& operator=(const CDShowGraph&) = delete;
+
+    // 0 when built (first frame shown, state stopped), 1 for a file that is refused, or a
+    // failing code when the graph could not be built (state stays "nothing loaded").
+    HResult Load(const QString& path);
+    void ReleaseGraph();
+
+    HResult Run();
+    HResult Pause();
+    HResult Stop();
+
+    // Positions and durations in 100 ns units.
+    HResult GetCurrentPosition(qint64* position);
+    HResult SetPosition(qint64 position);
+    HResult GetDuration(qint64* duration);
+
+    HResult SetBrightness(int channel, int value);
+    HResult SetMirror(int channel, bool mirrored);
+    HResult RepaintVideo();
+    // The frame shown now by renderer index (0 front, 1 rear), at the video's own size.
+    bool GetCurrentImage(int index, QImage* image) const;
+
+    PlayState GetState() const { return m_state; }
+    int GetVideoStreamCount() const { return m_videoStreamCount; }
+    bool HasFilterGraph() const { return m_pipeline != nullptr; }
+    IStreamParseControl* StreamParseControl() { return m_parser.get(); }
+
+    float rate() const { return m_rate; }
+    void setRate(float rate) { m_rate = rate; }
+    // Linear gain of the sound chain (our stand-in for the system's wave-out volume).
+    void SetVolume(double volume);
+    const QString& path() const { return m_path; }
+
+    // What the bus reported: the end of the stream, and the first error (such as the card
+    // being pulled while playing).
+    bool hasEnded() const { return m_ended.load(); }
+    QString errorText() const;
+    // Names of the elements in the pipeline, for tests and diagnostics.
+    QStringList elementNames() const;
+
+private:
+    struct Channel
+    {
+        GstElement* head = nullptr; // where the demuxer's pad is linked
+        GstElement* decoder = nullptr;
+        GstElement* balance = nullptr;
+        GstElement* flip = nullptr;
+        GstElement* converter = nullptr;
+        GstElement* renderer = nullptr;
+        VideoFrameTarget* target = nullptr;
+        bool pictureEnabled = false;
+        int brightness = 0;
+        bool flipEnabled = false;
+        bool mirrored = false;
+    };
+
+    HResult BuildSingle();
+    HResult BuildDual();
+    HResult BuildGraph(int cameras);
+    HResult AddSoundChain(int audioCount);
+    HResult AddVideoChain(int index, const ParserPin& pin);
+    HResult Cue();
+    HResult PutParam(int channel, int paramId, int value);
+    void applyPicture(Channel& channel);
+    void refreshStillFrame();
+    bool seekTo(qint64 nanoseconds, double rate);
+    void applyRate(double rate);
+    GstElement* makeElement(const char* factory, const char* name);
+
+    static void onPadAdded(GstElement* demuxer, GstPad* pad, void* self);
+    static int onBusMessage(GstBus* bus, GstMessage* message, void* self);
+
+    int m_mode;
+    int m_parserOption;
+    PlayState m_state = kStateNothingLoaded;
+    int m_videoStreamCount = 0;
+    int m_audioCount = 0;
+    bool m_graphBuilt = false;
+    float m_rate = 1.0f;
+    double m_appliedRate = 1.0;
+    double m_volume = 1.0;
+    qint64 m_cachedDuration = 0; // 100 ns units; 0 = not known yet
+    QString m_path;
+
+    std::unique_ptr<CStreamParser> m_parser;
+    GstElement* m_pipeline = nullptr;
+    GstElement* m_demuxer = nullptr;
+    GstElement* m_soundHead = nullptr;
+    GstElement* m_volumeElement = nullptr;
+    Channel m_channels[2];
+
+    // Written by the streaming threads through the bus handler.
+    std::atomic<bool> m_ended{false};
+    mutable QMutex m_errorMutex;
+    QString m_errorText; // protected by m_errorMutex
+};
+
+} // namespace talvo

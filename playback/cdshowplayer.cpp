@@ -1,0 +1,106 @@
+#include "playback/cdshowplayer.h"
+
+#include <algorithm>
+
+namespace talvo {
+
+CDShowPlayer::CDShowPlayer() = default;
+
+CDShowPlayer::~CDShowPlayer()
+{
+    Close();
+}
+
+void CDShowPlayer::Attach(VideoFrameTarget* front, VideoFrameTarget* rear)
+{
+    m_mode = 2;
+    m_front = front;
+    m_rear = rear;
+    if (!m_graph)
+        m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);
+}
+
+int CDShowPlayer::Open(const QString& path)
+{
+    if (!m_front || path.isEmpty())
+        return 0;
+    if (m_graph) {
+        m_graph->Stop();
+        if (m_graph->HasFilterGraph())
+            m_graph->SetPosition(0);
+        Close();
+    }
+    m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);
+    m_graph->SetVolume(m_volume / 100.0);
+    const HResult result = m_graph->Load(path);
+    // A graph that could not be built would refuse to play: the recording is not available.
+    if (result == kS_FALSE || Failed(result)) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+int CDShowPlayer::Close()
+{
+    m_graph.reset();
+    return 1;
+}
+
+qint64 CDShowPlayer::GetDurationMs() const
+{
+    if (!m_graph)
+        return 0;
+    qint64 duration = 0;
+    m_graph->GetDuration(&duration);
+    return duration / 10000;
+}
+
+int CDShowPlayer::GetVideoStreamCount() const
+{
+    return m_graph ? m_graph->GetVideoStreamCount() : 0;
+}
+
+int CDShowPlayer::SetRate(float rate)
+{
+    if (!m_graph || !m_graph->HasFilterGraph())
+        return 0;
+    const PlayState before = m_graph->GetState();
+    m_graph->Pause();
+    m_graph->setRate(rate);
+    if (before == kStateRunning)
+        m_graph->Run();
+    return 1;
+}
+
+int CDShowPlayer::SeekMs(int ms)
+{
+    if (!m_graph)
+        return 1;
+    return m_graph->SetPosition(static_cast<qint64>(ms) * 10000) == kS_OK ? 1 : 0;
+}
+
+HResult CDShowPlayer::SetBrightness(int channel, int value)
+{
+    if (!m_graph || !m_graph->HasFilterGraph())
+        return 1;
+    return m_graph->SetBrightness(channel, value);
+}
+
+bool CDShowPlayer::GrabFrame(int index, QImage& image) const
+{
+    QImage current;
+    if (!m_graph || !m_graph->GetCurrentImage(index, &current))
+        return false;
+    image = current.convertToFormat(QImage::Format_RGB32).copy();
+    return true;
+}
+
+void CDShowPlayer::SetVolume(int percent)
+{
+    m_volume = std::clamp(percent, 0, 100);
+    if (m_graph)
+        m_graph->SetVolume(m_volume / 100.0);
+}
+
+} // namespace talvo

@@ -1,0 +1,24 @@
+#pragma once
+// A plain child window that shows one camera: the newest frame of its target, stretched to the
+// whole window (the picture's aspect ratio is not kept). Before the first frame it draws nothing.
+
+#include "playback/videoframetarget.h"
+
+#include <QWidget>
+
+class CQrxVideoView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CQrxVideoView(QWidget* parent = nullptr);
+
+    // What a player is attached to.
+    talvo::VideoFrameTarget* target() { return &m_target; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    talvo::VideoFrameTarget m_target;
+};

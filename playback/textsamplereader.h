@@ -1,0 +1,73 @@
+#pragma once
+// Reads a recording's timed text samples (GPS sentences and G-sensor lines) in file order.
+// Only the container is parsed: no stream is decoded and every other stream is discarded, so a
+// ten-minute recording is read in tens of milliseconds.
+
+#include "playback/hresult.h"
+
+#include <QString>
+
+#include <vector>
+
+struct AVFormatContext;
+struct AVPacket;
+
+namespace talvo {
+
+// How a recording's container is read: by its file type, never by sniffing the content.
+enum class ContainerType
+{
+    Unknown,
+    Mp4,
+    Avi
+};
+ContainerType ContainerTypeOf(const QString& path);
+
+// One stream of a recording as the container describes it.
+struct StreamInfo
+{
+    enum Kind
+    {
+        Video,
+        Audio,
+        Text,
+        Other
+    };
+    Kind kind = Other;
+    int index = 0; // position in the file
+    QString codec; // "h264", "aac", "pcm_s16le", "mov_text" ...
+    bool pcm = false;
+    int width = 0, height = 0;
+};
+
+class TextSampleReader
+{
+public:
+    TextSampleReader();
+    ~TextSampleReader();
+    TextSampleReader(const TextSampleReader&) = delete;
+    TextSampleReader& operator=(const TextSampleReader&) = delete;
+
+    // Opens the container and reads its header. False when the file is missing, empty, of an
+    // unknown type, or not a container of its type (an MP4 without its index included).
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_context != nullptr; }
+
+    const std::vector<StreamInfo>& streams() const { return m_streams; }
+    // The container's duration in milliseconds, 0 when it does not say.
+    qint64 durationMs() const;
+
+    // The next text sample: copied into buffer as a NUL-terminated byte string (cut to
+    // *size - 1 bytes), its time from the start of the recording in ms into *timeMs. Answers
+    // kS_OK, kEndOfSamples when there are no more, kE_FAIL on a read error or without a file.
+    HResult readSample(char* buffer, int* size, int* timeMs);
+
+private:
+    AVFormatContext* m_context = nullptr;
+    AVPacket* m_packet = nullptr;
+    std::vector<StreamInfo> m_streams;
+    bool m_readingStarted = false;
+};
+
+} // namespace talvo

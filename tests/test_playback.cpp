@@ -1,0 +1,457 @@
+// The playback engine on the generated recordings: what it builds, the frames it shows, its
+// states and answers, rates and seeks, and the files it must refuse without hanging.
+#include "mediafiles.h"
+#include "playback/cdshowplayer.h"
+#include "playback/gstsetup.h"
+#include "playback/streamparser.h"
+#include "playback/videoframetarget.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace talvo;
+using namespace Qt::StringLiterals;
+using talvo::test::FrameIndexOf;
+using talvo::test::MediaPath;
+using talvo::test::RunFfmpeg;
+
+namespace {
+
+constexpr int kFps = 30;
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+double MeanGray(const QImage& image, QRect area)
+{
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / (area.width() * area.height());
+}
+
+class PlaybackTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { PreloadPlaybackPlugins(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(MediaPath("drive.mp4"))) << "generated media missing";
+        m_player.Attach(&m_front, &m_rear);
+    }
+
+    qint64 positionMs()
+    {
+        qint64 position = 0;
+        m_player.graph()->GetCurrentPosition(&position);
+        return position / 10000;
+    }
+
+    VideoFrameTarget m_front;
+    VideoFrameTarget m_rear;
+    CDShowPlayer m_player;
+};
+
+TEST(StreamParser, NamesTheStreamsAsPins)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList pins;
+        int video;
+        int audio;
+    };
+    const Case cases[] = {
+        {"drive.mp4", {u"Video 1"_s, u"Video 2"_s, u"Audio"_s, u"Text"_s}, 2, 1},
+        {"one_camera.mp4", {u"Video 1"_s, u"Text"_s}, 1, 0},
+        {"pcm.avi", {u"Video 1"_s, u"Audio"_s}, 1, 1001},
+    };
+    for (const Case& c : cases) {
+        CStreamParser parser;
+        ASSERT_EQ(parser.Load(MediaPath(c.file)), kS_OK) << c.file;
+        QStringList names;
+        for (const ParserPin& pin : parser.pins())
+            names.append(pin.name);
+        EXPECT_EQ(names, c.pins) << c.file;
+        EXPECT_EQ(CountVideoPins(parser.pins()), c.video) << c.file;
+        EXPECT_EQ(CountAudioPins(parser.pins()), c.audio) << c.file;
+    }
+}
+
+TEST(StreamParser, HandsOutEveryTextSampleInOrder)
+{
+    CStreamParser parser;
+    ASSERT_EQ(parser.Load(MediaPath("drive.mp4")), kS_OK);
+    QList<int> times;
+    QList<QByteArray> texts;
+    for (;;) {
+        char buffer[1024] = {};
+        int size = sizeof buffer;
+        int timeMs = -1;
+        const HResult hr = parser.ReadTextSample(buffer, &size, &timeMs);
+        if (hr != kS_OK) {
+            EXPECT_EQ(hr, kEndOfSamples);
+            break;
+        }
+        times.append(timeMs);
+        texts.append(QByteArray(buffer));
+    }
+    // Each second carries a sentence at .000 and G-sensor lines at .100 and .600.
+    ASSERT_EQ(times.size(), 90);
+    for (int s = 0; s < 30; ++s) {
+        EXPECT_EQ(times[3 * s], 1000 * s);
+        EXPECT_TRUE(texts[3 * s].startsWith("$GPRMC,")) << texts[3 * s].constData();
+        EXPECT_EQ(times[3 * s + 1], 1000 * s + 100);
+        EXPECT_TRUE(texts[3 * s + 1].startsWith("x ")) << texts[3 * s + 1].constData();
+        EXPECT_EQ(times[3 * s + 2], 1000 * s + 600);
+    }
+    char buffer[1024] = {};
+    int size = sizeof buffer;
+    int timeMs = 0;
+    EXPECT_EQ(parser.ReadTextSample(buffer, &size, &timeMs), kEndOfSamples) << "the end stays the end";
+}
+
+TEST(StreamParser, CutsLongSamplesAndEndsAtOnceWithoutText)
+{
+    CStreamParser parser;
+    ASSERT_EQ(parser.Load(MediaPath("drive.mp4")), kS_OK);
+    char small[8];
+    std::memset(small, 'z', sizeof small);
+    int size = sizeof small;
+    int timeMs = -1;
+    ASSERT_EQ(parser.ReadTextSample(small, &size, &timeMs), kS_OK);
+    EXPECT_STREQ(small, "$GPRMC,");
+
+    CStreamParser avi;
+    ASSERT_EQ(avi.Load(MediaPath("pcm.avi")), kS_OK);
+    char buffer[1024] = {};
+    size = sizeof buffer;
+    EXPECT_EQ(avi.ReadTextSample(buffer, &size, &timeMs), kEndOfSamples);
+
+    CStreamParser missing;
+    EXPECT_EQ(missing.Load(MediaPath("no-such-file.mp4")), kE_FAIL);
+    EXPECT_EQ(missing.ReadTextSample(buffer, &size, &timeMs), kE_FAIL);
+}
+
+TEST_F(PlaybackTest, BuildsTheChainsEachRecordingNeeds)
+{
+    struct Case
+    {
+        const char* file;
+        int streams;
+        QStringList present;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"drive.mp4",
+         2,
+         {u"aac-decoder"_s, u"sound-renderer"_s, u"decoder1"_s, u"decoder2"_s, u"renderer1"_s,
+          u"renderer2"_s},
+         {}},
+        {"one_camera.mp4",
+         1,
+         {u"decoder1"_s, u"renderer1"_s},
+         {u"aac-decoder"_s, u"sound-renderer"_s, u"decoder2"_s, u"renderer2"_s}},
+        {"pcm.avi", 1, {u"sound-renderer"_s, u"parse1"_s, u"decoder1"_s}, {u"aac-decoder"_s, u"decoder2"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(m_player.Open(MediaPath(c.file)), 1);
+        EXPECT_EQ(m_player.GetVideoStreamCount(), c.streams);
+        const QStringList names = m_player.graph()->elementNames();
+        for (const QString& name : c.present)
+            EXPECT_TRUE(names.contains(name)) << name.toStdString();
+        for (const QString& name : c.absent)
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+    }
+}
+
+TEST_F(PlaybackTest, OpenShowsTheFirstFrameOfEachCameraAndStops)
+{
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
+    EXPECT_EQ(m_player.GetDurationMs(), 30000);
+    QImage front;
+    QImage rear;
+    ASSERT_TRUE(m_player.GrabFrame(0, front));
+    ASSERT_TRUE(m_player.GrabFrame(1, rear));
+    EXPECT_EQ(front.size(), QSize(640, 360));
+    EXPECT_EQ(rear.size(), QSize(320, 240));
+    EXPECT_EQ(front.format(), QImage::Format_RGB32);
+    EXPECT_EQ(FrameIndexOf(front), 0);
+    EXPECT_EQ(FrameIndexOf(rear), 0);
+    // The camera swatches: red on the front, blue on the rear.
+    EXPECT_GT(qRed(front.pixel(16, 24)), 150);
+    EXPECT_GT(qBlue(rear.pixel(16, 24)), 150);
+    EXPECT_TRUE(WaitFor([&] { return m_front.frameCount() > 0 && m_rear.frameCount() > 0; }, 2000));
+
+    // One camera: no rear frame, and the rear settings are ignored.
+    ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+    EXPECT_FALSE(m_player.GrabFrame(1, rear));
+    EXPECT_EQ(m_player.SetBrightness(2, 90), 0);
+    EXPECT_EQ(m_player.graph()->SetMirror(2, true), 0);
+    EXPECT_TRUE(m_player.GrabFrame(0, front));
+}
+
+TEST_F(PlaybackTest, StateTableAndWrongStateAnswers)
+{
+    ASSERT_NE(m_player.graph(), nullptr);
+    EXPECT_EQ(m_player.graph()->GetState(), kStateNothingLoaded);
+    EXPECT_EQ(m_player.graph()->Run(), kNotSetUp) << "an empty graph object refuses to run";
+    EXPECT_EQ(m_player.GetDurationMs(), 0);
+
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    CDShowGraph* graph = m_player.graph();
+    EXPECT_EQ(graph->Stop(), kVFW_E_WRONG_STATE);
+    EXPECT_EQ(graph->Run(), kS_OK);
+    EXPECT_EQ(graph->GetState(), kStateRunning);
+    EXPECT_EQ(graph->Run(), kVFW_E_WRONG_STATE);
+    EXPECT_EQ(graph->Pause(), kS_OK);
+    EXPECT_EQ(graph->GetState(), kStatePaused);
+    EXPECT_EQ(graph->Pause(), kS_OK);
+    EXPECT_EQ(graph->Stop(), kS_OK);
+    EXPECT_EQ(graph->GetState(), kStateStopped);
+    EXPECT_EQ(graph->Run(), kS_OK);
+    EXPECT_EQ(graph->Stop(), kS_OK);
+
+    EXPECT_EQ(m_player.Close(), 1);
+    EXPECT_EQ(m_player.graph(), nullptr);
+    EXPECT_EQ(m_player.Close(), 1);
+    EXPECT_EQ(m_player.GetVideoStreamCount(), 0);
+    EXPECT_EQ(m_player.SetRate(1.5f), 0);
+    EXPECT_TRUE(m_front.latestFrame().isNull()) << "a closed recording leaves no picture behind";
+}
+
+TEST_F(PlaybackTest, SeekLandsOnTheFrameOfThatTime)
+{
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    struct Case
+    {
+        int ms;
+        int frame;
+    };
+    const Case cases[] = {{12000, 12 * kFps}, {5000, 5 * kFps}, {29000, 29 * kFps}, {0, 0}, {12500, 375}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_player.SeekMs(c.ms), 1);
+        QImage front;
+        ASSERT_TRUE(m_player.GrabFrame(0, front));
+        EXPECT_EQ(FrameIndexOf(front), c.frame) << c.ms;
+        QImage rear;
+        ASSERT_TRUE(m_player.GrabFrame(1, rear));
+        EXPECT_EQ(FrameIndexOf(rear), c.frame) << c.ms;
+        EXPECT_EQ(positionMs() / 1000, c.ms / 1000);
+    }
+    EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
+}
+
+TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
+{
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    EXPECT_EQ(m_player.SetRate(0.125f), 1);
+    EXPECT_EQ(m_player.graph()->GetState(), kStatePaused) << "a stopped graph is left paused";
+
+    struct Case
+    {
+        float requested;
+        float played;
+    };
+    const Case cases[] = {{0.125f, 0.5f}, {4.0f, 2.0f}, {1.5f, 1.5f}, {1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        m_player.SeekMs(2000);
+        m_player.SetRate(c.requested);
+        ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+        EXPECT_FLOAT_EQ(m_player.graph()->rate(), c.played);
+        // Let playback settle, then compare media time with wall time.
+        QThread::msleep(300);
+        const qint64 start = positionMs();
+        QElapsedTimer wall;
+        wall.start();
+        QThread::msleep(1500);
+        const double speed = double(positionMs() - start) / double(wall.elapsed());
+        EXPECT_NEAR(speed, c.played, 0.25 * c.played);
+        m_player.graph()->Pause();
+    }
+}
+
+TEST_F(PlaybackTest, RunAtTheEndStartsAgain)
+{
+    ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+    m_player.SeekMs(9800);
+    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    ASSERT_TRUE(WaitFor([&] { return m_player.graph()->hasEnded(); }, 5000));
+    EXPECT_EQ(positionMs(), m_player.GetDurationMs()) << "the end reads as the duration";
+    EXPECT_EQ(m_player.graph()->GetState(), kStateRunning) << "the state is the last command";
+    m_player.graph()->Pause();
+    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    EXPECT_LT(positionMs(), 1500);
+    EXPECT_FALSE(m_player.graph()->hasEnded());
+}
+
+TEST_F(PlaybackTest, BrightnessAndMirrorChangeTheGrabbedPicture)
+{
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    m_player.SeekMs(4000);
+    QImage plain;
+    ASSERT_TRUE(m_player.GrabFrame(0, plain));
+    const QRect area(0, 40, plain.width(), plain.height() - 40);
+
+    EXPECT_EQ(m_player.SetBrightness(1, 150), kS_OK);
+    QImage bright;
+    ASSERT_TRUE(m_player.GrabFrame(0, bright));
+    EXPECT_GT(MeanGray(bright, area), MeanGray(plain, area) + 40);
+    m_player.SetBrightness(1, -150);
+    QImage dark;
+    ASSERT_TRUE(m_player.GrabFrame(0, dark));
+    EXPECT_LT(MeanGray(dark, area), MeanGray(plain, area) - 40);
+    m_player.SetBrightness(1, 0);
+
+    EXPECT_EQ(m_player.graph()->SetMirror(1, true), kS_OK);
+    QImage mirrored;
+    ASSERT_TRUE(m_player.GrabFrame(0, mirrored));
+    EXPECT_EQ(FrameIndexOf(mirrored, true), 4 * kFps);
+    EXPECT_GT(qRed(mirrored.pixel(mirrored.width() - 17, 24)), 150) << "the red swatch moved to the right";
+    QImage rear;
+    ASSERT_TRUE(m_player.GrabFrame(1, rear));
+    EXPECT_EQ(FrameIndexOf(rear), 4 * kFps) << "the rear camera is not mirrored with the front";
+}
+
+class BrokenFileTest : public PlaybackTest
+{
+protected:
+    void SetUp() override
+    {
+        PlaybackTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    void write(const char* name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BrokenFileTest, FilesThatAreNotRecordingsAreRefusedQuickly)
+{
+    QFile original(MediaPath("drive.mp4"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray withoutIndex = original.readAll();
+    const qsizetype moov = withoutIndex.lastIndexOf("moov");
+    ASSERT_GT(moov, 0);
+    withoutIndex.replace(moov, 4, "free"); // the index is gone, the pictures are still there
+    write("no_index.mp4", withoutIndex);
+    write("empty.mp4", QByteArray());
+    write("notes.mp4", "$GPRMC,this is a text file\r\n");
+    write("clip.mov", "whatever");
+
+    for (const char* name : {"no_index.mp4", "empty.mp4", "notes.mp4", "missing.mp4", "clip.mov"}) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(m_player.Open(path(name)), 0) << name;
+        EXPECT_EQ(m_player.graph(), nullptr) << name;
+        EXPECT_LT(timer.elapsed(), 5000) << name;
+    }
+    EXPECT_EQ(m_player.Open(QString()), 0);
+    // A refused file leaves the player ready for the next one.
+    EXPECT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+}
+
+TEST_F(BrokenFileTest, AcceptedButUnplayableStreamCounts)
+{
+    ASSERT_TRUE(RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:duration=1"), QStringLiteral("-c:a"),
+                           QStringLiteral("aac"), path("sound_only.mp4")}));
+    QStringList three;
+    for (int i = 0; i < 3; ++i)
+        three << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+              << QStringLiteral("testsrc=size=160x120:rate=10:duration=1");
+    three << QStringLiteral("-map") << QStringLiteral("0") << QStringLiteral("-map") << QStringLiteral("1")
+          << QStringLiteral("-map") << QStringLiteral("2") << QStringLiteral("-c:v")
+          << QStringLiteral("libx264") << path("three_cameras.mp4");
+    ASSERT_TRUE(RunFfmpeg(three));
+
+    struct Case
+    {
+        const char* name;
+        int streams;
+    };
+    for (const Case& c : {Case{"sound_only.mp4", 0}, Case{"three_cameras.mp4", 3}}) {
+        ASSERT_EQ(m_player.Open(path(c.name)), 1) << c.name;
+        EXPECT_EQ(m_player.GetVideoStreamCount(), c.streams);
+        EXPECT_EQ(m_player.graph()->GetState(), kStateNothingLoaded);
+        EXPECT_EQ(m_player.graph()->Run(), kVFW_E_WRONG_STATE) << c.name;
+    }
+}
+
+TEST_F(BrokenFileTest, ARecordingCutShortEndsAtItsRealEnd)
+{
+    // The camera lost power: the index at the front still speaks of ten seconds.
+    ASSERT_TRUE(RunFfmpeg({QStringLiteral("-i"), MediaPath("one_camera.mp4"), QStringLiteral("-c"),
+                           QStringLiteral("copy"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
+                           path("whole.mp4")}));
+    QFile whole(path("whole.mp4"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    write("cut.mp4", whole.readAll().left(whole.size() / 4));
+
+    ASSERT_EQ(m_player.Open(path("cut.mp4")), 1);
+    EXPECT_EQ(m_player.GetDurationMs(), 10000);
+    m_player.SetRate(2.0f);
+    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    ASSERT_TRUE(WaitFor(
+        [&] { return m_player.graph()->hasEnded() || !m_player.graph()->errorText().isEmpty(); }, 8000));
+    EXPECT_EQ(positionMs(), 10000) << "ended early reads as ended";
+}
+
+TEST_F(BrokenFileTest, ACardPulledWhilePlayingStopsWithAnError)
+{
+    QFile::copy(MediaPath("drive.mp4"), path("card.mp4"));
+    ASSERT_EQ(m_player.Open(path("card.mp4")), 1);
+    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    QThread::msleep(300);
+    // The data goes away under the running player.
+    QFile card(path("card.mp4"));
+    ASSERT_TRUE(card.resize(1000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return m_player.graph()->hasEnded() || !m_player.graph()->errorText().isEmpty(); }, 10000));
+    EXPECT_EQ(m_player.graph()->Stop(), kS_OK);
+    EXPECT_EQ(m_player.Close(), 1);
+}
+
+TEST_F(PlaybackTest, OpeningAnotherRecordingReplacesThePlayingOne)
+{
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    QThread::msleep(200);
+    ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+    EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
+    EXPECT_EQ(m_player.GetVideoStreamCount(), 1);
+    EXPECT_EQ(m_player.GetDurationMs(), 10000);
+    QImage front;
+    ASSERT_TRUE(m_player.GrabFrame(0, front));
+    EXPECT_EQ(FrameIndexOf(front), 0);
+}
+
+} // namespace
