@@ -1,5 +1,6 @@
 #include "playback/cdshowgraph.h"
 
+#include "playback/framerenderer.h"
 #include "playback/gstsetup.h"
 #include "playback/videoframetarget.h"
 
@@ -51,59 +52,22 @@ const char* decoderFor(const DecoderChoice (&table)[N], const QString& codec, co
     return fallback;
 }
 
-// Frames stay in GStreamer's memory for as long as an image refers to them.
-struct MappedFrame
-{
-    GstSample* sample;
-    GstVideoFrame frame;
-};
-
-void releaseFrame(void* data)
-{
-    auto* mapped = static_cast<MappedFrame*>(data);
-    gst_video_frame_unmap(&mapped->frame);
-    gst_sample_unref(mapped->sample);
-    delete mapped;
-}
-
-QImage imageFromSample(GstSample* sample)
-{
-    GstCaps* caps = gst_sample_get_caps(sample);
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstVideoInfo info;
-    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps))
-        return {};
-    auto* mapped = new MappedFrame{gst_sample_ref(sample), {}};
-    if (!gst_video_frame_map(&mapped->frame, &info, buffer, GST_MAP_READ)) {
-        gst_sample_unref(mapped->sample);
-        delete mapped;
-        return {};
-    }
-    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped->frame, 0)),
-                  GST_VIDEO_FRAME_WIDTH(&mapped->frame), GST_VIDEO_FRAME_HEIGHT(&mapped->frame),
-                  GST_VIDEO_FRAME_PLANE_STRIDE(&mapped->frame, 0), QImage::Format_RGB32, releaseFrame,
-                  mapped);
-}
-
-GstFlowReturn deliverSample(GstSample* sample, void* target)
+GstFlowReturn present(GstSample* sample, gpointer renderer)
 {
     if (!sample)
         return GST_FLOW_ERROR;
-    const QImage image = imageFromSample(sample);
-    gst_sample_unref(sample);
-    if (!image.isNull())
-        static_cast<VideoFrameTarget*>(target)->deliver(image);
+    static_cast<FrameRenderer*>(renderer)->present(sample);
     return GST_FLOW_OK;
 }
 
-GstFlowReturn onNewSample(GstAppSink* sink, gpointer target)
+GstFlowReturn onNewSample(GstAppSink* sink, gpointer renderer)
 {
-    return deliverSample(gst_app_sink_pull_sample(sink), target);
+    return present(gst_app_sink_pull_sample(sink), renderer);
 }
 
-GstFlowReturn onNewPreroll(GstAppSink* sink, gpointer target)
+GstFlowReturn onNewPreroll(GstAppSink* sink, gpointer renderer)
 {
-    return deliverSample(gst_app_sink_pull_preroll(sink), target);
+    return present(gst_app_sink_pull_preroll(sink), renderer);
 }
 
 bool linkPadTo(GstPad* pad, GstElement* element)
@@ -270,16 +234,16 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin& pin)
         !channel.renderer)
         return kE_FAIL;
 
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    // The frames stay in the decoder's format: the renderer converts each one once, straight to
+    // the size it is shown at, which costs far less than converting the full picture first.
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", nullptr);
     g_object_set(channel.renderer, "caps", caps, "sync", TRUE, "max-buffers", 2u, nullptr);
     gst_caps_unref(caps);
+    channel.frames = std::make_shared<FrameRenderer>(channel.target);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_preroll = &onNewPreroll;
     callbacks.new_sample = &onNewSample;
-    if (channel.target)
-        gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.target, nullptr);
-    else
-        g_object_set(channel.renderer, "drop", TRUE, "max-buffers", 1u, nullptr);
+    gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.frames.get(), nullptr);
 
     if (parse)
         gst_element_link_many(channel.head, parse, channel.decoder, nullptr);
@@ -554,8 +518,11 @@ HResult CDShowGraph::SetMirror(int channel, bool mirrored)
 HResult CDShowGraph::RepaintVideo()
 {
     for (int i = 0; i < 2 && i < m_mode; ++i) {
-        if (m_channels[i].target && (i == 0 || m_channels[i].renderer))
-            m_channels[i].target->requestRepaint();
+        const Channel& channel = m_channels[i];
+        if (channel.frames)
+            channel.frames->presentAgain();
+        if (channel.target)
+            channel.target->requestRepaint();
     }
     return kS_OK;
 }
@@ -565,9 +532,9 @@ bool CDShowGraph::GetCurrentImage(int index, QImage* image) const
     if (!image || index < 0 || index > 1 || (index == 1 && m_mode != 2))
         return false;
     const Channel& channel = m_channels[index];
-    if (!channel.renderer || !channel.target)
+    if (!channel.renderer || !channel.frames)
         return false;
-    *image = channel.target->latestFrame();
+    *image = channel.frames->fullFrame();
     return !image->isNull();
 }
 

@@ -21,6 +21,7 @@ typedef struct _GstMessage GstMessage;
 
 namespace talvo {
 
+class FrameRenderer;
 class VideoFrameTarget;
 
 // The engine's own record of the last command; it is not refreshed from the pipeline, so a
@@ -93,8 +94,9 @@ private:
         GstElement* balance = nullptr;
         GstElement* flip = nullptr;
         GstElement* converter = nullptr;
-        GstElement* renderer = nullptr;
+        GstElement* renderer = nullptr; // the frame sink
         VideoFrameTarget* target = nullptr;
+        std::shared_ptr<FrameRenderer> frames;
         bool pictureEnabled = false;
         int brightness = 0;
         bool flipEnabled = false;

@@ -1,6 +1,7 @@
 #pragma once
 // A plain child window that shows one camera: the newest frame of its target, stretched to the
 // whole window (the picture's aspect ratio is not kept). Before the first frame it draws nothing.
+// The window tells its target its size, so that frames arrive already scaled to it.
 
 #include "playback/videoframetarget.h"
 
@@ -18,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     talvo::VideoFrameTarget m_target;

@@ -39,6 +39,18 @@ void VideoFrameTarget::clear()
     emit frameChanged();
 }
 
+void VideoFrameTarget::setDisplaySize(QSize size)
+{
+    QMutexLocker lock(&m_mutex);
+    m_displaySize = size;
+}
+
+QSize VideoFrameTarget::displaySize() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_displaySize;
+}
+
 void VideoFrameTarget::requestRepaint()
 {
     emit frameChanged();

@@ -28,12 +28,18 @@ public:
     // Asks the window to draw the current frame again at its present size.
     void requestRepaint();
 
+    // The size the frames are wanted at: the showing window's size, or empty for the video's own
+    // size. Set on the window's thread, read by the streaming threads.
+    void setDisplaySize(QSize size);
+    QSize displaySize() const;
+
 signals:
     void frameChanged();
 
 private:
     mutable QMutex m_mutex;
-    QImage m_frame; // protected by m_mutex
+    QImage m_frame;      // protected by m_mutex
+    QSize m_displaySize; // protected by m_mutex
     std::atomic<quint64> m_frameCount{0};
     std::atomic<bool> m_notifyPending{false};
 };

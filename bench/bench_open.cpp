@@ -1,0 +1,71 @@
+// Opening a two-camera 1080p + 720p recording until its first frames are ready: the engine's
+// Open against the bare pipeline prerolled in the same process.
+#include "benchmedia.h"
+#include "playback/cdshowplayer.h"
+#include "playback/gstsetup.h"
+#include "playback/videoframetarget.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace talvo;
+
+namespace {
+
+double barePrerollMs(const QString& path)
+{
+    const QByteArray description =
+        bench::BarePipeline(path, QStringLiteral("fakesink sync=true"), QStringLiteral("fakesink sync=true"))
+            .toUtf8();
+    QElapsedTimer timer;
+    timer.start();
+    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    PreloadPlaybackPlugins();
+    const QString path = bench::MediaFile("bench_1080p.mp4");
+
+    VideoFrameTarget front;
+    VideoFrameTarget rear;
+    CDShowPlayer player;
+    player.Attach(&front, &rear);
+
+    constexpr int kRounds = 15;
+    std::vector<double> ours;
+    std::vector<double> bare;
+    barePrerollMs(path); // both warm the file cache and the plugins once
+    player.Open(path);
+    for (int i = 0; i < kRounds; ++i) {
+        bare.push_back(barePrerollMs(path));
+        player.Close();
+        QElapsedTimer timer;
+        timer.start();
+        const int opened = player.Open(path);
+        ours.push_back(timer.nsecsElapsed() / 1e6);
+        if (opened != 1 || front.latestFrame().isNull() || rear.latestFrame().isNull()) {
+            std::fprintf(stderr, "open failed\n");
+            return 1;
+        }
+    }
+    const double o = bench::Median(ours);
+    const double b = bench::Median(bare);
+    std::printf("open to first frame: engine %.1f ms, bare pipeline %.1f ms (median of %d)\n", o, b, kRounds);
+    std::printf("open: ratio %.3f (goal <= 1.2)\n", o / b);
+    return 0;
+}

@@ -1,0 +1,130 @@
+// CPU time for playing 30 s of a two-camera 1080p + 720p recording with both pictures painted in a
+// window: the engine with its two video views against the bare pipeline drawing into X windows,
+// in the same process, one after the other. Also counts the frames each view received and painted.
+#include "benchmedia.h"
+#include "playback/cdshowplayer.h"
+#include "playback/cqrxvideoview.h"
+#include "playback/gstsetup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QThread>
+#include <QWidget>
+
+#include <gst/gst.h>
+
+#include <sys/resource.h>
+
+using namespace talvo;
+
+namespace {
+
+constexpr int kPlaySeconds = 30;
+constexpr int kFps = 30;
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Counts the distinct frames a view has painted.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(CQrxVideoView* view) : m_view(view) { view->installEventFilter(this); }
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const quint64 count = m_view->target()->frameCount();
+            if (count != m_last) {
+                ++painted;
+                m_last = count;
+            }
+        }
+        return false;
+    }
+
+private:
+    CQrxVideoView* m_view;
+    quint64 m_last = 0;
+};
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double bareCpu(const QString& path)
+{
+    const QByteArray description =
+        bench::BarePipeline(path, QStringLiteral("ximagesink"), QStringLiteral("fakesink sync=true"))
+            .toUtf8();
+    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    const double start = cpuSeconds();
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    runEventsFor(kPlaySeconds * 1000);
+    const double used = cpuSeconds() - start;
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return used;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    PreloadPlaybackPlugins();
+    const QString path = bench::MediaFile("bench_1080p.mp4");
+
+    // The main window's layout: a large front picture and a small rear one.
+    QWidget window;
+    window.setFixedSize(1024, 600);
+    auto* front = new CQrxVideoView(&window);
+    front->setGeometry(12, 60, 720, 405);
+    auto* rear = new CQrxVideoView(&window);
+    rear->setGeometry(744, 60, 268, 151);
+    window.show();
+    PaintCounter frontPaints(front);
+    PaintCounter rearPaints(rear);
+
+    CDShowPlayer player;
+    player.Attach(front->target(), rear->target());
+    if (player.Open(path) != 1) {
+        std::fprintf(stderr, "open failed\n");
+        return 1;
+    }
+    runEventsFor(200);
+    const quint64 frontBefore = front->target()->frameCount();
+    const quint64 rearBefore = rear->target()->frameCount();
+    frontPaints.painted = rearPaints.painted = 0;
+    const double start = cpuSeconds();
+    player.graph()->Run();
+    runEventsFor(kPlaySeconds * 1000);
+    const double ours = cpuSeconds() - start;
+    player.graph()->Pause();
+    const quint64 frontFrames = front->target()->frameCount() - frontBefore;
+    const quint64 rearFrames = rear->target()->frameCount() - rearBefore;
+    player.Close();
+
+    const double bare = bareCpu(path);
+    const int expected = kPlaySeconds * kFps;
+    std::printf("frames received front %llu rear %llu, painted front %d rear %d, of about %d each\n",
+                static_cast<unsigned long long>(frontFrames), static_cast<unsigned long long>(rearFrames),
+                frontPaints.painted, rearPaints.painted, expected);
+    std::printf("cpu for %d s of playback: engine %.2f s, bare pipeline %.2f s\n", kPlaySeconds, ours, bare);
+    std::printf("play: ratio %.3f (goal <= 1.15)\n", ours / bare);
+    return 0;
+}

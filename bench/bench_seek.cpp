@@ -1,0 +1,74 @@
+// Seeking a paused two-camera 1080p + 720p recording until the new frame is shown: the engine's
+// SeekMs against the same flushing, accurate seek on the bare pipeline in the same process.
+#include "benchmedia.h"
+#include "playback/cdshowplayer.h"
+#include "playback/gstsetup.h"
+#include "playback/videoframetarget.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace talvo;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    PreloadPlaybackPlugins();
+    const QString path = bench::MediaFile("bench_1080p.mp4");
+
+    const QByteArray description =
+        bench::BarePipeline(path, QStringLiteral("fakesink sync=true"), QStringLiteral("fakesink sync=true"))
+            .toUtf8();
+    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+
+    VideoFrameTarget front;
+    VideoFrameTarget rear;
+    CDShowPlayer player;
+    player.Attach(&front, &rear);
+    if (player.Open(path) != 1) {
+        std::fprintf(stderr, "open failed\n");
+        return 1;
+    }
+
+    // Targets spread over the recording, none on a keyframe, the same for both.
+    std::vector<int> targets;
+    for (int i = 0; i < 24; ++i)
+        targets.push_back(1500 + (i * 7919) % 57000);
+
+    std::vector<double> ours;
+    std::vector<double> bare;
+    for (int ms : targets) {
+        QElapsedTimer timer;
+        timer.start();
+        gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                                static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                gint64(ms) * GST_MSECOND);
+        gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+        bare.push_back(timer.nsecsElapsed() / 1e6);
+
+        const quint64 before = front.frameCount();
+        timer.restart();
+        player.SeekMs(ms);
+        ours.push_back(timer.nsecsElapsed() / 1e6);
+        if (front.frameCount() == before) {
+            std::fprintf(stderr, "no new frame after a seek to %d ms\n", ms);
+            return 1;
+        }
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+
+    const double o = bench::Median(ours);
+    const double b = bench::Median(bare);
+    std::printf("seek to a new frame: engine %.1f ms, bare pipeline %.1f ms (median of %zu)\n", o, b,
+                targets.size());
+    std::printf("seek: ratio %.3f (goal <= 1.5)\n", o / b);
+    return 0;
+}

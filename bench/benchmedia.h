@@ -1,0 +1,48 @@
+#pragma once
+// Finding (and if need be generating) the benchmark recordings, and the bare pipeline the engine
+// is compared with.
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace talvo::bench {
+
+// The recording `name` from the build's media folder; generated with the project's own script
+// when it is not there yet.
+inline QString MediaFile(const char* name)
+{
+    const QString path = QStringLiteral(TALVO_MEDIA_DIR "/") + QString::fromLatin1(name);
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "generating benchmark media in %s\n", TALVO_MEDIA_DIR);
+        QProcess::execute(QStringLiteral("bash"), {QStringLiteral(TALVO_SOURCE_DIR "/scripts/make-media.sh"),
+                                                   QStringLiteral(TALVO_MEDIA_DIR)});
+    }
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "no benchmark media: %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    return path;
+}
+
+// The same demuxer and decoders as the engine, written as a gst-launch-1.0 pipeline: two H.264
+// cameras and AAC sound, frames converted for display.
+inline QString BarePipeline(const QString& path, const QString& videoSink, const QString& soundSink)
+{
+    return QStringLiteral("filesrc location=\"%1\" ! qtdemux name=d "
+                          "d.video_0 ! queue ! avdec_h264 ! videoconvert ! video/x-raw,format=BGRx ! %2 "
+                          "d.video_1 ! queue ! avdec_h264 ! videoconvert ! video/x-raw,format=BGRx ! %2 "
+                          "d.audio_0 ! queue ! avdec_aac ! audioconvert ! %3")
+        .arg(path, videoSink, soundSink);
+}
+
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+} // namespace talvo::bench

@@ -1,0 +1,46 @@
+#pragma once
+// The renderer at the end of a camera's chain: it receives the decoded frames (in the decoder's
+// YUV format, at the video's own size), converts each one once, straight to the size of the window
+// that shows it, and keeps the last frame so that it can be grabbed at full size or shown again
+// at a new window size.
+
+#include <QImage>
+#include <QMutex>
+#include <QSize>
+
+typedef struct _GstSample GstSample;
+typedef struct _GstVideoConverter GstVideoConverter;
+
+namespace talvo {
+
+class VideoFrameTarget;
+
+class FrameRenderer
+{
+public:
+    explicit FrameRenderer(VideoFrameTarget* target);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Streaming thread: takes over the sample, shows it.
+    void present(GstSample* sample);
+    // The last frame again, at the target's current size (after the window changed size).
+    void presentAgain();
+    // The last frame at the video's own size, 32 bits per pixel; null before the first frame.
+    QImage fullFrame() const;
+    void clear();
+
+private:
+    QImage convert(GstSample* sample, QSize size, bool cached) const;
+
+    VideoFrameTarget* m_target;
+    mutable QMutex m_sampleMutex;
+    GstSample* m_last = nullptr; // protected by m_sampleMutex
+    // The display conversion is set up once per input format and window size.
+    mutable QMutex m_converterMutex;
+    mutable GstVideoConverter* m_converter = nullptr; // protected by m_converterMutex
+    mutable QByteArray m_converterKey;                // protected by m_converterMutex
+};
+
+} // namespace talvo
