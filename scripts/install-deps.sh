@@ -12,7 +12,7 @@ packages=(
     # playback graph
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-    gstreamer1.0-libav gstreamer1.0-tools
+    gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-plugins-base-apps
     # telemetry track reader
     libavformat-dev libavcodec-dev libavutil-dev
     # info database

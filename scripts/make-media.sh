@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Generates the recordings the playback, telemetry and benchmark tests run on.
+#
+#   scripts/make-media.sh OUTDIR
+#
+# Reproducible (same bytes on every run with the same ffmpeg and x264) and
+# idempotent: when OUTDIR/.stamp matches the generator scripts and every
+# output exists, nothing is done. OUTDIR/README-media.txt describes the files.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=media-lib.sh
+. "$here/media-lib.sh"
+
+[ $# -eq 1 ] || media_fail "usage: $0 OUTDIR"
+out=$1
+media_require ffmpeg perl sha256sum
+
+# name            front      rear      fps secs sound telemetry start (local) and drive offset
+recordings=(
+    "bench_1080p.mp4  1920x1080 1280x720  30  60   aac   260115101500 0"
+    "drive.mp4        640x360   320x240   30  30   aac   260114083012 0"
+    "one_camera.mp4   640x360   -         30  10   none  260114091500 40"
+    "pcm.avi          640x360   -         30  10   pcm   -            -"
+    "long_10min.mp4   320x180   256x144   5   600  aac   260116073000 0"
+)
+
+outputs=(README-media.txt)
+for row in "${recordings[@]}"; do
+    read -r name _ _ _ _ _ start _ <<<"$row"
+    outputs+=("$name")
+    [ "$start" = - ] || outputs+=("${name%.*}.route.csv" "${name%.*}.route.txt" "${name%.*}.gsensor.csv")
+done
+
+stamp=$(media_stamp "$here/make-media.sh" "$here/media-lib.sh" "$here/make-telemetry.pl")
+if media_up_to_date "$out" "$stamp" "${outputs[@]}"; then
+    echo "make-media: $out is up to date"
+    exit 0
+fi
+
+mkdir -p "$out"
+rm -f "$out/.stamp"
+work=$(mktemp -d "$out/.work.XXXXXX")
+trap 'wait; rm -rf "$work"' EXIT
+
+make_one() {
+    local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8
+    local srt=-
+    if [ "$start" != - ]; then
+        srt="$work/${name%.*}.srt"
+        media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}"
+    fi
+    media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt"
+}
+
+# The 1080p file, first in the table, takes most of the time and its encoder
+# leaves a core idle now and then; the small ones fill those gaps.
+bench_pid=
+for row in "${recordings[@]}"; do
+    read -r name front rear fps secs sound start offset <<<"$row"
+    if [ "$name" = bench_1080p.mp4 ]; then
+        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" &
+        bench_pid=$!
+    else
+        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset"
+    fi
+done
+wait "$bench_pid" || media_fail "make-media: bench_1080p.mp4 failed"
+
+cat >"$out/README-media.txt.part" <<'EOF'
+Test recordings made by scripts/make-media.sh. Regenerate rather than edit.
+
+file             front      rear      fps  seconds  sound            text track
+drive.mp4        640x360    320x240   30   30       AAC mono 22 kHz  yes
+one_camera.mp4   640x360    -         30   10       -                yes
+pcm.avi          640x360    -         30   10       PCM s16le mono   - (AVI)
+bench_1080p.mp4  1920x1080  1280x720  30   60       AAC mono 22 kHz  yes
+long_10min.mp4   320x180    256x144   5    600      AAC mono 22 kHz  yes
+
+Video: H.264 (x264 veryfast, CRF 26), constant frame rate, a keyframe every
+second, no B-frames. Stream order: front video, rear video, sound, text.
+The sound is a 440 Hz tone with a short beep at each whole second.
+
+Frame index: every picture shows its frame number (0 = first frame) in a strip
+of 16 blocks of 16x16 pixels at the top-left: block i covers x = 16i..16i+15,
+y = 0..15 and is white (luma 235) when bit i of the frame number is set, black
+(luma 16) when not; least significant bit leftmost. Read each block at its
+centre (16i+8, 8) against mid-grey. Frame n is shown from n / fps seconds.
+Under the strip, x = 0..31, y = 16..31, a swatch names the camera: red
+(ff0000) on the front, blue (0000ff) on the rear. The front is a colourful moving test card, the rear a
+grey test card.
+
+Text track (MP4, mov_text): per second s, three contiguous samples
+  s.000-s.100  $GPRMC sentence (UTC time and date, status A, ddmm.mmmm
+               positions with 4 decimals of minutes, speed in knots, course,
+               valid checksum)
+  s.100-s.600  G-sensor line "x %c%03d[%04x] y %c%03d[%04x] z %c%03d[%04x]"
+  s.600-s+1    G-sensor line
+G-sensor values are in 1/64 g with gravity removed; x along the car (forward
++, braking -), y across it (right +), z up +; the bracket holds the 16-bit
+two's complement in hex (-128 -> ff80). The simulated drive starts near
+37.50169 N 126.78933 E: standstill, pull-away, right turn, acceleration to
+110 km/h, a curve, a hard stop with an x spike of -150 at 23.6 s, standstill
+from 27 s (drive.mp4); the longer files continue through town and motorway
+with more hard brakes. The sentences carry UTC, the camera's local time
+being UTC+9 (drive.mp4 starts 2026-01-14 08:30:12 local).
+
+Truth written beside each file with a text track, <name> without extension:
+  <name>.route.csv    second,lat_deg,lon_deg,speed_kmh per second, the values
+                      as written into the sentence (lat/lon decoded as
+                      trunc(ddmm.mmmm * 10000); speed = knots * 1.852, never
+                      within 0.01 of a whole km/h)
+  <name>.route.txt    total distance in metres, haversine over consecutive
+                      fixes with R = 6371008.8 m
+  <name>.gsensor.csv  time_ms,x,y,z of every G-sensor line, raw values
+EOF
+mv -f "$out/README-media.txt.part" "$out/README-media.txt"
+
+printf '%s\n' "$stamp" >"$out/.stamp"
+echo "make-media: wrote ${#recordings[@]} recordings to $out"
