@@ -1,0 +1,150 @@
+#include "recordings/catalogue.h"
+
+#include "recordings/infodatabase.h"
+#include "recordings/recordingnames.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+namespace talvo {
+namespace {
+
+struct ListedName
+{
+    QString name;
+    bool isDirectory;
+};
+
+// The folder's entries in name order. The duplicate rule relies on two files of one stem being
+// listed one after the other, which a memory card's own listing gives and a Linux directory
+// (hash order) does not; sorting restores it. nullopt when the folder cannot be listed.
+std::optional<std::vector<ListedName>> listFolder(const QString& path)
+{
+    const QFileInfo folder(path);
+    if (!folder.isDir() || !folder.isReadable() || !folder.isExecutable())
+        return std::nullopt;
+    std::vector<ListedName> names;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        names.push_back({info.fileName(), info.isDir()});
+    }
+    std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) {
+        const int folded = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.name < b.name;
+    });
+    return names;
+}
+
+QString prefixOf(const QString& relativePath)
+{
+    return relativePath.isEmpty() ? QString() : relativePath + QLatin1Char('/');
+}
+
+} // namespace
+
+qint32 CurrentScanStamp()
+{
+    return static_cast<qint32>(QDateTime::currentSecsSinceEpoch());
+}
+
+CatalogueScanner::CatalogueScanner(StampSource stampSource) : m_stampSource(std::move(stampSource)) {}
+
+int CatalogueScanner::ScanRecordings(const QString& root, RecordingCatalogue& catalogue)
+{
+    m_root = root;
+    m_scanStamp = m_stampSource();
+    m_names.clear();
+    m_foldersWithInfo.clear();
+    m_unmarkedFolders.clear();
+
+    ScanFolder(QString(), 0);
+
+    catalogue.clear();
+    if (!m_names.empty()) {
+        catalogue.reserve(m_names.size());
+        for (const CRecListData& name : m_names)
+            ParseRecordingName(catalogue, name);
+
+        // A folder whose files are not contiguous in the array is purged more than once; the
+        // second pass finds nothing left to delete.
+        purgeFolder(QString());
+        QString previous;
+        for (const CRecListData& name : m_names) {
+            if (name.relativePath != previous && !name.relativePath.isEmpty())
+                purgeFolder(name.relativePath);
+            previous = name.relativePath;
+        }
+    }
+    m_names.clear();
+    return static_cast<int>(catalogue.size());
+}
+
+// The root is the listing at depth 0.
+void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
+{
+    const QString folderPath = m_root + relativePath;
+    const auto listing = listFolder(folderPath);
+    int seenFolders = 0;
+    int takenFiles = 0;
+    if (listing) {
+        QString duplicateKey;
+        for (const ListedName& entry : *listing) {
+            if (entry.isDirectory) {
+                ++seenFolders;
+                if (entry.name.size() > kFolderNameLimit || depth >= kScanDepth)
+                    continue;
+                ScanFolder(prefixOf(relativePath) + entry.name, depth + 1);
+                continue;
+            }
+            if (entry.name == kInfoFileName)
+                m_foldersWithInfo.insert(relativePath);
+            if (!IsAcceptedRecordingName(entry.name))
+                continue;
+            if (entry.name.chopped(4) == duplicateKey)
+                continue;
+            m_names.push_back({relativePath, entry.name});
+            ++takenFiles;
+            duplicateKey = DuplicateKeyOfName(entry.name);
+        }
+    }
+    if (!listing || (takenFiles == 0 && seenFolders == 0)) {
+        // Only an empty folder goes; one with other files just loses its info database.
+        QFile::remove(InfoFilePath(m_root, prefixOf(relativePath)));
+        QDir().rmdir(folderPath);
+    }
+}
+
+void CatalogueScanner::ParseRecordingName(RecordingCatalogue& catalogue, const CRecListData& name)
+{
+    catalogue.push_back(MakeRecordingEntry(name.relativePath, name.fileName));
+    const RecordingEntry& entry = catalogue.back();
+
+    // Whether the folder has a database was seen when it was listed, moments ago. Asking the file
+    // system again for every recording took two thirds of a scan's time.
+    if (m_foldersWithInfo.contains(name.relativePath) &&
+        !MarkPresent(m_db, InfoFilePath(m_root, entry.folderPrefix), m_scanStamp, entry.recId))
+        m_unmarkedFolders.insert(name.relativePath);
+
+    // Names mostly arrive in time order, so this insertion step rarely moves far. Equal RecIds
+    // keep their collection order.
+    for (std::size_t i = catalogue.size() - 1; i > 0 && catalogue[i - 1].recId > catalogue[i].recId; --i)
+        std::swap(catalogue[i - 1], catalogue[i]);
+}
+
+void CatalogueScanner::purgeFolder(const QString& relativePath)
+{
+    if (m_unmarkedFolders.contains(relativePath))
+        return;
+    const QString infoPath = InfoFilePath(m_root, prefixOf(relativePath));
+    if (QFile::exists(infoPath))
+        PurgeAbsent(m_db, infoPath, m_scanStamp);
+}
+
+} // namespace talvo

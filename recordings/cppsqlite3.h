@@ -1,0 +1,107 @@
+#pragma once
+// A thin wrapper over SQLite's UTF-16 interface: a connection, a result cursor and the one
+// exception type allowed to cross module boundaries. Callers catch CppSQLite3Exception around
+// each transaction; nothing here reports to the user.
+
+#include <QString>
+
+#include <initializer_list>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace talvo {
+
+// Codes the wrapper raises itself, beside SQLite's own result codes.
+constexpr int kCppSQLiteError = 1000;
+constexpr int kDefaultBusyTimeoutMs = 60000;
+
+class CppSQLite3Exception
+{
+public:
+    // The message reads "<code name>[<code>]: <text>".
+    CppSQLite3Exception(int errorCode, const QString& text);
+    CppSQLite3Exception(const CppSQLite3Exception&) = default;
+    CppSQLite3Exception& operator=(const CppSQLite3Exception&) = default;
+    virtual ~CppSQLite3Exception();
+
+    int errorCode() const { return m_code; }
+    const QString& errorMessage() const { return m_message; }
+
+    // "SQLITE_OK" ... "SQLITE_DONE", "CPPSQLITE_ERROR"; "UNKNOWN_ERROR" for codes without a name.
+    static QString errorCodeAsString(int errorCode);
+
+private:
+    int m_code;
+    QString m_message;
+};
+
+// A result cursor positioned on the current row. It owns its statement: moving a cursor hands
+// the statement over, and destroying one finalizes it with any error ignored.
+class CppSQLite3Query
+{
+public:
+    CppSQLite3Query() = default;
+    CppSQLite3Query(sqlite3* db, sqlite3_stmt* statement, bool eof);
+    CppSQLite3Query(CppSQLite3Query&& other) noexcept;
+    CppSQLite3Query& operator=(CppSQLite3Query&& other) noexcept;
+    CppSQLite3Query(const CppSQLite3Query&) = delete;
+    CppSQLite3Query& operator=(const CppSQLite3Query&) = delete;
+    ~CppSQLite3Query();
+
+    bool eof() const { return m_eof; }
+    int numFields() const { return m_columns; }
+
+    // Steps to the next row; at the end eof() turns true. A failed step finalizes the statement.
+    void nextRow();
+
+    // The text of a column of the current row; a NULL column reads as a null text.
+    QString fieldValue(int field) const;
+
+    void finalize();
+
+private:
+    void checkStatement() const;
+    void finalizeQuietly() noexcept;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_eof = true;
+    int m_columns = 0;
+    bool m_ownsStatement = false;
+};
+
+class CppSQLite3DB
+{
+public:
+    CppSQLite3DB() = default;
+    CppSQLite3DB(const CppSQLite3DB&) = delete;
+    CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
+    ~CppSQLite3DB();
+
+    // Opens (and, when missing, creates) the database file. An open database is closed first.
+    void open(const QString& path);
+    // Closes the connection. Even when SQLite reports an error the object is closed afterwards
+    // (the connection then goes as soon as its last statement is finalized).
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    int busyTimeout() const { return m_busyTimeoutMs; }
+
+    // Prepares and steps sql once; every statement goes through here, "begin" and "commit" too.
+    // textParameters are bound to the statement's "?" placeholders in order, so outside text
+    // never becomes part of the SQL itself.
+    CppSQLite3Query execQuery(const QString& sql, std::initializer_list<QString> textParameters = {});
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
+private:
+    sqlite3_stmt* compile(const QString& sql, std::initializer_list<QString> textParameters);
+
+    sqlite3* m_db = nullptr;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+};
+
+} // namespace talvo

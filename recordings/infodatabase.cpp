@@ -1,0 +1,240 @@
+#include "recordings/infodatabase.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace talvo {
+namespace {
+
+constexpr char kBookmarkTable[] = "veltra_tbl_rec_bookmark";
+constexpr char kMemoTable[] = "veltra_tbl_rec_memo";
+
+// Column 1 of "SELECT *" is TimeIndex for bookmarks and RecMemo for memos.
+constexpr int kValueColumn = 1;
+
+constexpr char kCreateBookmarkTable[] =
+    "CREATE TABLE %s ( RecId VARCHAR(14), TimeIndex VARCHAR(3) NOT NULL, ReadId VARCHAR(12) )";
+constexpr char kCreateMemoTable[] =
+    "CREATE TABLE %s ( RecId VARCHAR(14), RecMemo VARCHAR(300), ReadId VARCHAR(12) )";
+constexpr char kSelectRows[] = "SELECT * from %s WHERE RecId = '%012.0f'";
+constexpr char kInsertMemoRow[] = "INSERT INTO %s ( RecId, RecMemo ) VALUES ( '%012.0f', '' )";
+constexpr char kInsertBookmark[] =
+    "INSERT INTO %s ( RecId, TimeIndex, ReadId ) VALUES ( '%012.0f', '%03d', '' )";
+constexpr char kDeleteBookmark[] = "DELETE FROM %s WHERE RecId = '%012.0f' AND TimeIndex = '%03d'";
+// The memo is the user's own text: it travels as a bound value and never becomes SQL.
+constexpr char kUpdateMemo[] = "UPDATE %s SET RecMemo = ? WHERE RecId = '%012.0f'";
+constexpr char kMarkPresent[] = "UPDATE %s SET ReadId = '%d' WHERE RecId = '%012.0f'";
+constexpr char kPurgeAbsent[] = "DELETE FROM %s WHERE ReadId != '%d'";
+
+constexpr int kMarksWithoutDuration = 100;
+
+// The C library's text-to-int, enough for a TimeIndex: blanks, a sign, digits.
+int leadingInt(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value <= INT_MAX; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The backup replaces an older one only once it is completely written, so a failed copy leaves
+// both the old backup and the file itself where they were.
+bool backUpFile(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QSaveFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(64 * 1024);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.commit();
+}
+
+bool runTransaction(CppSQLite3DB& db, const QString& infoPath, std::initializer_list<QString> statements)
+{
+    bool committed = false;
+    try {
+        db.open(infoPath);
+        db.execQuery(QStringLiteral("begin"));
+        for (const QString& statement : statements)
+            db.execQuery(statement);
+        db.execQuery(QStringLiteral("commit"));
+        committed = true;
+    } catch (const CppSQLite3Exception&) {
+        try {
+            if (db.isOpen())
+                db.execQuery(QStringLiteral("rollback"));
+        } catch (const CppSQLite3Exception&) {
+        }
+    }
+    try {
+        db.close();
+    } catch (const CppSQLite3Exception&) {
+    }
+    return committed;
+}
+
+} // namespace
+
+QString InfoFilePath(const QString& root, const QString& folderPrefix)
+{
+    return root + folderPrefix + kInfoFileName;
+}
+
+QString InfoBackupPath(const QString& root, const QString& folderPrefix)
+{
+    return root + folderPrefix + kInfoBackupFileName;
+}
+
+bool MarkPresent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp, double recId)
+{
+    return runTransaction(db, infoPath,
+                          {QString::asprintf(kMarkPresent, kMemoTable, scanStamp, recId),
+                           QString::asprintf(kMarkPresent, kBookmarkTable, scanStamp, recId)});
+}
+
+bool PurgeAbsent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp)
+{
+    return runTransaction(db, infoPath,
+                          {QString::asprintf(kPurgeAbsent, kMemoTable, scanStamp),
+                           QString::asprintf(kPurgeAbsent, kBookmarkTable, scanStamp)});
+}
+
+std::optional<QString> InfoDatabase::LoadRecordingInfo(const QString& root, const RecordingEntry& entry,
+                                                       int durationSeconds)
+{
+    m_recId = entry.recId;
+    std::optional<QString> memo;
+    try {
+        m_db.close();
+        m_db.open(InfoFilePath(root, entry.folderPrefix));
+        CppSQLite3Query rows = m_db.execQuery(QString::asprintf(kSelectRows, kMemoTable, m_recId));
+        if (rows.eof()) {
+            rows.finalize();
+            m_db.execQuery(QString::asprintf(kInsertMemoRow, kMemoTable, m_recId));
+        } else {
+            memo = rows.fieldValue(kValueColumn);
+        }
+    } catch (const CppSQLite3Exception& error) {
+        recoverDatabase(error, InfoFilePath(root, entry.folderPrefix),
+                        InfoBackupPath(root, entry.folderPrefix));
+    }
+    loadBookmarks(durationSeconds);
+    return memo;
+}
+
+void InfoDatabase::recoverDatabase(const CppSQLite3Exception& error, const QString& infoPath,
+                                   const QString& backupPath)
+{
+    if (error.errorCode() == SQLITE_NOTADB) {
+        try {
+            m_db.close();
+        } catch (const CppSQLite3Exception&) {
+        }
+        // Without a backup the file stays: its bytes are never given up for an empty database.
+        if (backUpFile(infoPath, backupPath))
+            QFile::remove(infoPath);
+        try {
+            m_db.open(infoPath);
+        } catch (const CppSQLite3Exception&) {
+            return;
+        }
+    }
+    // Each statement on its own: a file left with one of the two tables (the two CREATEs are
+    // separate statements) gets the other one, where stopping at the first error would leave it
+    // without memos for good. On a write-protected card all three simply fail.
+    const QString statements[] = {
+        QString::asprintf(kCreateBookmarkTable, kBookmarkTable),
+        QString::asprintf(kCreateMemoTable, kMemoTable),
+        QString::asprintf(kInsertMemoRow, kMemoTable, m_recId),
+    };
+    for (const QString& statement : statements) {
+        try {
+            m_db.execQuery(statement);
+        } catch (const CppSQLite3Exception& failure) {
+            // Another program holds the file: waiting out the busy timeout again for each
+            // statement would only keep the user longer.
+            if (failure.errorCode() == SQLITE_BUSY)
+                return;
+        }
+    }
+}
+
+void InfoDatabase::loadBookmarks(int durationSeconds)
+{
+    m_marks.assign(static_cast<std::size_t>(durationSeconds >= 1 ? durationSeconds : kMarksWithoutDuration),
+                   0);
+    try {
+        CppSQLite3Query rows = m_db.execQuery(QString::asprintf(kSelectRows, kBookmarkTable, m_recId));
+        while (!rows.eof()) {
+            const int second = leadingInt(rows.fieldValue(kValueColumn));
+            if (second >= 0 && second < static_cast<int>(m_marks.size()))
+                m_marks[static_cast<std::size_t>(second)] = 1;
+            rows.nextRow();
+        }
+    } catch (const CppSQLite3Exception&) {
+        m_marks.clear();
+    }
+}
+
+int InfoDatabase::InsertBookmark(int second)
+{
+    if (second < 0 || second >= static_cast<int>(m_marks.size()))
+        return 0;
+    try {
+        m_db.execQuery(QString::asprintf(kInsertBookmark, kBookmarkTable, m_recId, second));
+    } catch (const CppSQLite3Exception&) {
+        return 0;
+    }
+    m_marks[static_cast<std::size_t>(second)] = 1;
+    return 1;
+}
+
+int InfoDatabase::DeleteBookmark(int second)
+{
+    if (second < 0 || second >= static_cast<int>(m_marks.size()))
+        return 0;
+    try {
+        m_db.execQuery(QString::asprintf(kDeleteBookmark, kBookmarkTable, m_recId, second));
+    } catch (const CppSQLite3Exception&) {
+        return 0;
+    }
+    m_marks[static_cast<std::size_t>(second)] = 0;
+    return 1;
+}
+
+int InfoDatabase::UpdateMemo(const QString& text)
+{
+    try {
+        m_db.execQuery(QString::asprintf(kUpdateMemo, kMemoTable, m_recId), {text});
+        // No memo row means nothing was stored; saying otherwise would lose the text silently.
+        return m_db.changes() > 0 ? 1 : 0;
+    } catch (const CppSQLite3Exception&) {
+        return 0;
+    }
+}
+
+void InfoDatabase::close()
+{
+    try {
+        m_db.close();
+    } catch (const CppSQLite3Exception&) {
+    }
+}
+
+} // namespace talvo

@@ -1,0 +1,161 @@
+#include "recordings/recordingnames.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace talvo {
+namespace {
+
+constexpr qsizetype kShortNameLength = 20; // layouts A and B
+constexpr qsizetype kLongNameLength = 22;  // layouts C and D
+constexpr qsizetype kDotAndExtension = 4;
+constexpr qsizetype kExtensionLength = 3;
+
+bool hasMp4(QStringView name)
+{
+    return name.contains(u".mp4") || name.contains(u".MP4");
+}
+
+bool hasAvi(QStringView name)
+{
+    return name.contains(u".avi") || name.contains(u".AVI");
+}
+
+struct Positions
+{
+    qsizetype date;
+    qsizetype time;
+    qsizetype kind; // -1: the kind is searched for in the whole name
+};
+
+Positions positionsOf(NameLayout layout)
+{
+    switch (layout) {
+    case NameLayout::A:
+        return {1, 8, 15};
+    case NameLayout::B:
+        return {0, 7, 14};
+    case NameLayout::C:
+        return {2, 9, 16};
+    case NameLayout::D:
+    case NameLayout::None:
+        break;
+    }
+    return {2, 9, -1};
+}
+
+RecordingKind kindOfLetter(NameLayout layout, QChar letter)
+{
+    if (letter == u'E')
+        return RecordingKind::Event;
+    if (letter == u'P')
+        return RecordingKind::Parking;
+    // Layout A knows no "M": there it is an unknown letter like any other.
+    if (letter == u'M' && layout != NameLayout::A)
+        return RecordingKind::Parking;
+    return RecordingKind::Constant;
+}
+
+} // namespace
+
+bool IsAcceptedRecordingName(QStringView fileName)
+{
+    return LayoutOfName(fileName) != NameLayout::None;
+}
+
+NameLayout LayoutOfName(QStringView fileName)
+{
+    if (fileName.size() == kShortNameLength && hasMp4(fileName))
+        return fileName.front() == u'H' ? NameLayout::A : NameLayout::B;
+    if (fileName.size() == kLongNameLength) {
+        if (hasMp4(fileName))
+            return NameLayout::C;
+        if (hasAvi(fileName))
+            return NameLayout::D;
+    }
+    return NameLayout::None;
+}
+
+RecordingKind KindOfName(QStringView fileName)
+{
+    const NameLayout layout = LayoutOfName(fileName);
+    if (layout == NameLayout::None)
+        return RecordingKind::Constant;
+    const Positions at = positionsOf(layout);
+    if (at.kind >= 0)
+        return kindOfLetter(layout, fileName[at.kind]);
+    // Searching the whole name includes the extension: ".AVI" always reads as Constant.
+    if (fileName.contains(u'I'))
+        return RecordingKind::Constant;
+    if (fileName.contains(u'E'))
+        return RecordingKind::Event;
+    if (fileName.contains(u'P'))
+        return RecordingKind::Parking;
+    return RecordingKind::Constant;
+}
+
+double RecIdOfName(QStringView fileName)
+{
+    const NameLayout layout = LayoutOfName(fileName);
+    if (layout == NameLayout::None)
+        return 0;
+    const Positions at = positionsOf(layout);
+    const QString digits = fileName.mid(at.date, 6) + fileName.mid(at.time, 6);
+    return LeadingDecimal(digits);
+}
+
+double LeadingDecimal(QStringView text)
+{
+    // Only ASCII can be part of the number; the first other character ends it.
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 0x7f)
+            break;
+        ascii.push_back(static_cast<char>(c.unicode()));
+    }
+    std::size_t i = ascii.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string::npos)
+        return 0;
+    bool negative = false;
+    if (ascii[i] == '+' || ascii[i] == '-') {
+        negative = ascii[i] == '-';
+        ++i;
+    }
+    double value = 0;
+    const char* first = ascii.data() + i;
+    const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);
+    if (end == first)
+        return 0;
+    if (error == std::errc::result_out_of_range) {
+        // Like strtod: a too large number saturates to infinity, a too small one gives zero.
+        const std::string number(first, end);
+        const bool tiny = number.find("e-") != std::string::npos || number.find("E-") != std::string::npos;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+QString DuplicateKeyOfName(QStringView fileName)
+{
+    QStringView stem = fileName.chopped(std::min(fileName.size(), kDotAndExtension));
+    if (LayoutOfName(fileName) == NameLayout::A)
+        stem = stem.mid(1);
+    return stem.toString();
+}
+
+RecordingEntry MakeRecordingEntry(const QString& relativePath, const QString& fileName)
+{
+    RecordingEntry entry;
+    if (!relativePath.isEmpty())
+        entry.folderPrefix = relativePath + QLatin1Char('/');
+    entry.stem = fileName.chopped(std::min(fileName.size(), kDotAndExtension));
+    entry.extension = fileName.right(kExtensionLength);
+    entry.kind = KindOfName(fileName);
+    entry.recId = RecIdOfName(fileName);
+    return entry;
+}
+
+} // namespace talvo

@@ -1,0 +1,268 @@
+// The folder scan on real folder trees: which files become entries, in which order, which
+// folders go, and how the info databases are stamped and purged.
+#include "infotestutil.h"
+#include "recordings/catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using namespace talvo::testutil;
+
+namespace {
+
+constexpr qint32 kStamp = 1700000000;
+
+class CatalogueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_root = m_dir.path() + QLatin1String("/card/");
+        ASSERT_TRUE(QDir().mkpath(m_root));
+    }
+
+    // Creates the empty file (and its folders) at root + relativePath.
+    void touch(const QString& relativePath)
+    {
+        const QString path = m_root + relativePath;
+        QDir().mkpath(QFileInfo(path).path());
+        WriteFile(path, QByteArray());
+    }
+    void touch(const QStringList& relativePaths)
+    {
+        for (const QString& path : relativePaths)
+            touch(path);
+    }
+    void mkdir(const QString& relativePath) { ASSERT_TRUE(QDir().mkpath(m_root + relativePath)); }
+    bool exists(const QString& relativePath) const { return QFileInfo::exists(m_root + relativePath); }
+
+    int scan()
+    {
+        CatalogueScanner scanner([] { return kStamp; });
+        return scanner.ScanRecordings(m_root, m_catalogue);
+    }
+
+    // Each entry as "<folder prefix><stem>.<extension> <kind> <RecId>".
+    QStringList entries() const
+    {
+        QStringList lines;
+        for (const RecordingEntry& e : m_catalogue)
+            lines << e.folderPrefix + e.stem + QLatin1Char('.') + e.extension + QLatin1Char(' ') +
+                         QString::number(static_cast<int>(e.kind)) + QLatin1Char(' ') + RecIdText(e.recId);
+        return lines;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    RecordingCatalogue m_catalogue;
+};
+
+TEST_F(CatalogueTest, TakesEveryLayoutAndKindInRecIdOrder)
+{
+    touch({QStringLiteral("H130512_142233_E.mp4"), QStringLiteral("130511_080000_PF.MP4"),
+           QStringLiteral("Normal/20130510_235959_IF.mp4"), QStringLiteral("Event/20130513_000001_EF.avi"),
+           QStringLiteral("Event/20130513_000002_EF.AVI"), QStringLiteral("Parking/130514_010203_MF.mp4"),
+           // Not recordings: wrong length or extension case, and the camera's other files.
+           QStringLiteral("130512_142233_EF.avi"), QStringLiteral("130512_142233_EF.Mp4"),
+           QStringLiteral("setup.cfg"), QStringLiteral("Normal/20130510_235959_IF.mp4.tmp")});
+    EXPECT_EQ(scan(), 6);
+    EXPECT_EQ(entries(), QStringList({
+                             QStringLiteral("Normal/20130510_235959_IF.mp4 0 130510235959"),
+                             QStringLiteral("130511_080000_PF.MP4 2 130511080000"),
+                             QStringLiteral("H130512_142233_E.mp4 1 130512142233"),
+                             QStringLiteral("Event/20130513_000001_EF.avi 1 130513000001"),
+                             QStringLiteral("Event/20130513_000002_EF.AVI 0 130513000002"),
+                             QStringLiteral("Parking/130514_010203_MF.mp4 2 130514010203"),
+                         }));
+
+    // The next scan replaces the catalogue.
+    QFile::remove(m_root + QLatin1String("H130512_142233_E.mp4"));
+    EXPECT_EQ(scan(), 5);
+}
+
+TEST_F(CatalogueTest, OfTwoFilesWithOneStemOnlyTheFirstListedIsTaken)
+{
+    struct Case
+    {
+        QStringList files;
+        QStringList taken;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("20130512_142233_EF.mp4"), QStringLiteral("20130512_142233_EF.avi")},
+         {QStringLiteral("20130512_142233_EF.avi")}},
+        {{QStringLiteral("130512_142233_EF.mp4"), QStringLiteral("130512_142233_EF.MP4")},
+         {QStringLiteral("130512_142233_EF.MP4")}},
+        // Layout A remembers the stem without "H", so its twin is taken as well.
+        {{QStringLiteral("H130512_142233_E.mp4"), QStringLiteral("H130512_142233_E.MP4")},
+         {QStringLiteral("H130512_142233_E.MP4"), QStringLiteral("H130512_142233_E.mp4")}},
+        // Each folder listing keeps its own key.
+        {{QStringLiteral("130512_142233_EF.mp4"), QStringLiteral("X/130512_142233_EF.mp4")},
+         {QStringLiteral("130512_142233_EF.mp4"), QStringLiteral("X/130512_142233_EF.mp4")}},
+        // Different stems are all taken.
+        {{QStringLiteral("20130512_142233_EF.avi"), QStringLiteral("20130512_142234_EF.avi")},
+         {QStringLiteral("20130512_142233_EF.avi"), QStringLiteral("20130512_142234_EF.avi")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.join(QLatin1Char(' ')).toStdString());
+        QDir(m_root).removeRecursively();
+        touch(c.files);
+        scan();
+        QStringList taken;
+        for (const RecordingEntry& e : m_catalogue)
+            taken << e.folderPrefix + e.stem + QLatin1Char('.') + e.extension;
+        EXPECT_EQ(taken, c.taken);
+    }
+}
+
+TEST_F(CatalogueTest, ThreeLevelsDeepAndShortFolderNamesOnly)
+{
+    touch({QStringLiteral("L1/L2/L3/130512_000003_IF.mp4"),
+           QStringLiteral("L1/L2/L3/L4/130512_000004_IF.mp4"),      // fourth level: never scanned
+           QStringLiteral("sixteen_chars_16/130512_000016_IF.mp4"), // 16 characters: entered
+           QStringLiteral("seventeen_chars17/130512_000017_IF.mp4")});
+    EXPECT_EQ(scan(), 2);
+    EXPECT_EQ(entries(),
+              QStringList({QStringLiteral("L1/L2/L3/130512_000003_IF.mp4 0 130512000003"),
+                           QStringLiteral("sixteen_chars_16/130512_000016_IF.mp4 0 130512000016")}));
+    EXPECT_TRUE(exists(QStringLiteral("L1/L2/L3/L4/130512_000004_IF.mp4")));
+    EXPECT_TRUE(exists(QStringLiteral("seventeen_chars17/130512_000017_IF.mp4")));
+
+    // A folder holding only a folder it does not enter still counts as not empty.
+    QDir(m_root).removeRecursively();
+    mkdir(QStringLiteral("L1/L2/L3/L4"));
+    mkdir(QStringLiteral("Other/seventeen_chars17"));
+    touch(QStringLiteral("L1/L2/L3/info"));
+    touch(QStringLiteral("Other/info"));
+    EXPECT_EQ(scan(), 0);
+    EXPECT_TRUE(exists(QStringLiteral("L1/L2/L3/info")));
+    EXPECT_TRUE(exists(QStringLiteral("L1/L2/L3/L4")));
+    EXPECT_TRUE(exists(QStringLiteral("Other/info")));
+}
+
+TEST_F(CatalogueTest, FoldersWithoutRecordingsLoseTheirInfoAndGoWhenEmpty)
+{
+    touch({QStringLiteral("130512_142233_EF.mp4"), QStringLiteral("OnlyInfo/info"),
+           QStringLiteral("Settings/info"), QStringLiteral("Settings/setup.cfg"),
+           QStringLiteral("Settings/info.bak"), QStringLiteral("Nested/Empty/info"),
+           QStringLiteral("Kept/info"), QStringLiteral("Kept/130512_150000_EF.mp4")});
+    EXPECT_EQ(scan(), 2);
+    EXPECT_FALSE(exists(QStringLiteral("OnlyInfo")));
+    EXPECT_FALSE(exists(QStringLiteral("Settings/info")));
+    EXPECT_TRUE(exists(QStringLiteral("Settings/setup.cfg")));
+    EXPECT_TRUE(exists(QStringLiteral("Settings/info.bak")));
+    EXPECT_FALSE(exists(QStringLiteral("Nested/Empty")));
+    EXPECT_TRUE(exists(QStringLiteral("Nested"))); // it had a sub-folder when it was listed
+    EXPECT_TRUE(exists(QStringLiteral("Kept/info")));
+
+    // A root without anything but its info database goes as well.
+    QDir(m_root).removeRecursively();
+    touch(QStringLiteral("info"));
+    EXPECT_EQ(scan(), 0);
+    EXPECT_TRUE(m_catalogue.empty());
+    EXPECT_FALSE(exists(QString()));
+    // And a root that is not there is simply empty.
+    EXPECT_EQ(scan(), 0);
+}
+
+TEST_F(CatalogueTest, EqualRecIdsKeepTheirCollectionOrder)
+{
+    // Collected in name order: A (newer) before B (older); the two B entries and the two layouts
+    // of 14:22:33 share their RecIds.
+    touch({QStringLiteral("A/130512_142233_EF.mp4"), QStringLiteral("A/H130512_142233_P.mp4"),
+           QStringLiteral("A/130512_142240_EF.mp4"), QStringLiteral("B/130510_000000_IF.mp4"),
+           QStringLiteral("B/20130510_000000_EF.avi"), QStringLiteral("C/130512_142233_MF.mp4")});
+    EXPECT_EQ(scan(), 6);
+    EXPECT_EQ(entries(), QStringList({
+                             QStringLiteral("B/130510_000000_IF.mp4 0 130510000000"),
+                             QStringLiteral("B/20130510_000000_EF.avi 1 130510000000"),
+                             QStringLiteral("A/130512_142233_EF.mp4 1 130512142233"),
+                             QStringLiteral("A/H130512_142233_P.mp4 2 130512142233"),
+                             QStringLiteral("C/130512_142233_MF.mp4 2 130512142233"),
+                             QStringLiteral("A/130512_142240_EF.mp4 1 130512142240"),
+                         }));
+}
+
+// Rows of a folder's database: "<table>|RecId|value|ReadId".
+QStringList infoRows(const QString& infoPath)
+{
+    return Rows(infoPath, QStringLiteral("SELECT 'memo', * FROM veltra_tbl_rec_memo UNION ALL "
+                                         "SELECT 'mark', * FROM veltra_tbl_rec_bookmark ORDER BY 1, 2, 3"));
+}
+
+void makeInfo(const QString& infoPath, const QStringList& rows)
+{
+    QStringList statements = CreateTablesSql();
+    for (const QString& row : rows)
+        statements << row;
+    Exec(infoPath, statements);
+}
+
+TEST_F(CatalogueTest, StampsPresentRecordingsAndPurgesVanishedOnes)
+{
+    touch({QStringLiteral("000101_093000_IF.mp4"), QStringLiteral("Sub/130512_142233_EF.mp4")});
+    const QString rootInfo = m_root + QLatin1String("info");
+    const QString subInfo = m_root + QLatin1String("Sub/info");
+    makeInfo(rootInfo,
+             {// present, dated 00-01-01: matched only by its twelve-digit text
+              QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '000101093000', 'new year', '5' )"),
+              QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '000101093000', '003', '' )"),
+              // the same recording written short: not ours, purged
+              QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '101093000', 'short', '5' )"),
+              // vanished: marked by an earlier scan, and a memo never marked (NULL) which stays
+              QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )"),
+              QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '991231235959', '010', '' )"),
+              QStringLiteral("INSERT INTO veltra_tbl_rec_memo ( RecId, RecMemo ) VALUES ( '991231000000', "
+                             "'unmarked' )")});
+    makeInfo(subInfo,
+             {QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'sub', NULL )"),
+              QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142234', 'moved', '' )")});
+
+    EXPECT_EQ(scan(), 2);
+    EXPECT_EQ(infoRows(rootInfo), QStringList({
+                                      QStringLiteral("mark|000101093000|003|1700000000"),
+                                      QStringLiteral("memo|000101093000|new year|1700000000"),
+                                      QStringLiteral("memo|991231000000|unmarked|<null>"),
+                                  }));
+    EXPECT_EQ(infoRows(subInfo), QStringList({QStringLiteral("memo|130512142233|sub|1700000000")}));
+}
+
+TEST_F(CatalogueTest, NothingIsPurgedWithoutRecordings)
+{
+    mkdir(QStringLiteral("Empty/Kept"));
+    touch(QStringLiteral("Empty/Kept/readme.txt"));
+    const QString rootInfo = m_root + QLatin1String("info");
+    makeInfo(rootInfo,
+             {QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'm', '5' )")});
+    EXPECT_EQ(scan(), 0);
+    EXPECT_EQ(infoRows(rootInfo), QStringList({QStringLiteral("memo|130512142233|m|5")}));
+}
+
+TEST_F(CatalogueTest, FolderWhoseStampFailedIsNotPurged)
+{
+    // The trigger stands in for any error while stamping (a lock held past the busy timeout,
+    // say): the recording is on the card, so its memo must survive the purge.
+    touch({QStringLiteral("Locked/130512_142233_EF.mp4"), QStringLiteral("Open/130512_142233_EF.mp4")});
+    const QStringList rows = {
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'present', '5' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )")};
+    makeInfo(
+        m_root + QLatin1String("Locked/info"),
+        rows + QStringList({QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON veltra_tbl_rec_memo BEGIN "
+                                           "SELECT RAISE(ABORT, 'refused'); END")}));
+    makeInfo(m_root + QLatin1String("Open/info"), rows);
+
+    EXPECT_EQ(scan(), 2);
+    EXPECT_EQ(infoRows(m_root + QLatin1String("Locked/info")),
+              QStringList({QStringLiteral("memo|130512142233|present|5"),
+                           QStringLiteral("memo|991231235959|gone|5")}));
+    EXPECT_EQ(infoRows(m_root + QLatin1String("Open/info")),
+              QStringList({QStringLiteral("memo|130512142233|present|1700000000")}));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// File-name rules of the recordings: which names are taken, and the date, time, kind and
+// duplicate key each layout yields.
+#include "recordings/recordingentry.h"
+#include "recordings/recordingnames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace talvo;
+
+namespace {
+
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+TEST(RecordingNames, AcceptanceAndLayout)
+{
+    struct Case
+    {
+        const char16_t* name;
+        NameLayout layout;
+    };
+    const Case cases[] = {
+        {u"H130512_142233_E.mp4", NameLayout::A},
+        {u"130512_142233_EF.mp4", NameLayout::B},
+        {u"130512_142233_EF.MP4", NameLayout::B},
+        {u"130512_142233_EF.avi", NameLayout::None}, // 20 characters take ".mp4" only
+        {u"130512_142233_EF.Mp4", NameLayout::None}, // case-sensitive
+        {u"ab.mp4cdefghijklmnop", NameLayout::B},    // the extension may sit anywhere
+        {u"20130512_142233_EF.mp4", NameLayout::C},
+        {u"20130512_142233_EF.MP4", NameLayout::C},
+        {u"20130512_142233_EF.avi", NameLayout::D},
+        {u"20130512_142233_EF.AVI", NameLayout::D},
+        {u"20130512_142233_EF.Avi", NameLayout::None},
+        {u"20130512.mp4_14_EF.avi", NameLayout::C},   // ".mp4" anywhere wins over ".avi"
+        {u"130512_142233_EFG.mp4", NameLayout::None}, // 21 characters
+        {u"20130512_142233_EFG.mp4", NameLayout::None},
+        {u"H130512_142233.mp4", NameLayout::None},
+        {u"", NameLayout::None},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(LayoutOfName(name), c.layout) << text(name);
+        EXPECT_EQ(IsAcceptedRecordingName(name), c.layout != NameLayout::None) << text(name);
+    }
+}
+
+TEST(RecordingNames, KindAndRecIdByLayout)
+{
+    struct Case
+    {
+        const char16_t* name;
+        RecordingKind kind;
+        const char* recId;
+    };
+    const Case cases[] = {
+        // A: date 1-6, time 8-13, letter 15 (N, E, P).
+        {u"H130512_142233_E.mp4", RecordingKind::Event, "130512142233"},
+        {u"H130512_142233_N.mp4", RecordingKind::Constant, "130512142233"},
+        {u"H130512_142233_P.mp4", RecordingKind::Parking, "130512142233"},
+        {u"H130512_142233_M.mp4", RecordingKind::Constant, "130512142233"}, // no "M" in layout A
+        {u"H130512_142233_X.mp4", RecordingKind::Constant, "130512142233"},
+        // B: date 0-5, time 7-12, letter 14 (I, E, P, M).
+        {u"130512_142233_EF.mp4", RecordingKind::Event, "130512142233"},
+        {u"130512_142233_IF.mp4", RecordingKind::Constant, "130512142233"},
+        {u"130512_142233_PF.mp4", RecordingKind::Parking, "130512142233"},
+        {u"130512_142233_MF.mp4", RecordingKind::Parking, "130512142233"},
+        {u"130512_142233_NF.mp4", RecordingKind::Constant, "130512142233"},
+        {u"130512_142233_FE.mp4", RecordingKind::Constant, "130512142233"}, // only position 14 counts
+        // C: century unread, date 2-7, time 9-14, letter 16.
+        {u"99130512_142233_EF.mp4", RecordingKind::Event, "130512142233"},
+        {u"20130512_142233_MF.MP4", RecordingKind::Parking, "130512142233"},
+        // D: the whole name is searched, extension included: I, then E, then P.
+        {u"20130512_142233_EF.AVI", RecordingKind::Constant, "130512142233"},
+        {u"20130512_142233_EF.avi", RecordingKind::Event, "130512142233"},
+        {u"20130512_142233_PE.avi", RecordingKind::Event, "130512142233"},
+        {u"20130512_142233_PF.avi", RecordingKind::Parking, "130512142233"},
+        {u"20130512_142233_IE.avi", RecordingKind::Constant, "130512142233"},
+        {u"20130512_142233_NF.avi", RecordingKind::Constant, "130512142233"},
+        // The year 2000 keeps its leading zeros in text.
+        {u"000101_093000_IF.mp4", RecordingKind::Constant, "000101093000"},
+        {u"H000101_000000_N.mp4", RecordingKind::Constant, "000101000000"},
+        // A character that is not a digit ends the number.
+        {u"1305x2_142233_EF.mp4", RecordingKind::Event, "000000001305"},
+        {u"x30512_142233_EF.mp4", RecordingKind::Event, "000000000000"},
+        // Not a recording name.
+        {u"130512_142233_EF.avi", RecordingKind::Constant, "000000000000"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(KindOfName(name), c.kind) << text(name);
+        EXPECT_EQ(RecIdText(RecIdOfName(name)), QLatin1String(c.recId)) << text(name);
+    }
+    EXPECT_EQ(RecIdOfName(u"000101_093000_IF.mp4"), 101093000.0);
+}
+
+TEST(RecordingNames, LeadingDecimalLikeTheCLibrary)
+{
+    struct Case
+    {
+        const char16_t* text;
+        double value;
+    };
+    const Case cases[] = {
+        {u"130512142233", 130512142233.0},
+        {u"  12ab", 12},
+        {u"+7", 7},
+        {u"-3x", -3},
+        {u"1.5", 1.5},
+        {u"1e3_", 1000},
+        {u"1e", 1},
+        {u"abc", 0},
+        {u"", 0},
+        {u"-", 0},
+        {u"\uff11\uff12", 0}, // full-width digits are not digits here
+        {u"1e-99999", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LeadingDecimal(QString::fromUtf16(c.text)), c.value) << text(QString::fromUtf16(c.text));
+    EXPECT_TRUE(std::isinf(LeadingDecimal(u"9e99999")));
+}
+
+TEST(RecordingNames, DuplicateKeyDropsTheHOfLayoutA)
+{
+    EXPECT_EQ(DuplicateKeyOfName(u"H130512_142233_E.mp4"), QStringLiteral("130512_142233_E"));
+    EXPECT_EQ(DuplicateKeyOfName(u"130512_142233_EF.mp4"), QStringLiteral("130512_142233_EF"));
+    EXPECT_EQ(DuplicateKeyOfName(u"H0130512_142233_EF.mp4"),
+              QStringLiteral("H0130512_142233_EF")); // C, not A
+}
+
+TEST(RecordingNames, EntryKeepsFolderStemAndExtensionCase)
+{
+    const RecordingEntry inFolder =
+        MakeRecordingEntry(QStringLiteral("A/B"), QStringLiteral("20130512_142233_EF.AVI"));
+    EXPECT_EQ(inFolder.folderPrefix, QStringLiteral("A/B/"));
+    EXPECT_EQ(inFolder.stem, QStringLiteral("20130512_142233_EF"));
+    EXPECT_EQ(inFolder.extension, QStringLiteral("AVI"));
+    EXPECT_EQ(inFolder.kind, RecordingKind::Constant);
+    EXPECT_EQ(RecordingFilePath(QStringLiteral("/media/card/"), inFolder),
+              QStringLiteral("/media/card/A/B/20130512_142233_EF.AVI"));
+
+    const RecordingEntry inRoot = MakeRecordingEntry(QString(), QStringLiteral("H130512_142233_P.mp4"));
+    EXPECT_TRUE(inRoot.folderPrefix.isEmpty());
+    EXPECT_EQ(RecordingFilePath(QStringLiteral("/media/card/"), inRoot),
+              QStringLiteral("/media/card/H130512_142233_P.mp4"));
+}
+
+} // namespace
