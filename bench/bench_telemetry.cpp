@@ -1,0 +1,138 @@
+// Loading a ten-minute recording's telemetry against exiftool extracting the same file's embedded
+// data, both timed in this run on this machine.
+//
+//   bench_telemetry [recording.mp4]    (default: the generated long_10min.mp4)
+//
+// The load is what opening a recording does: read every text sample from the container and
+// decode it into the per-second tables. Decoding alone, from samples read beforehand, is shown
+// as well.
+#include "playback/textsamplereader.h"
+#include "recordings/telemetry.h"
+#include "recordings/telemetrysample.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+
+using namespace talvo;
+
+namespace {
+
+constexpr int kExiftoolRuns = 3;
+constexpr int kBatches = 5;
+constexpr qint64 kBatchNs = 300'000'000; // each batch repeats the work for at least this long
+constexpr double kGoal = 0.02;
+
+// Best of a few runs of `exiftool -ee`, output discarded; negative when it cannot run.
+double exiftoolMs(const QString& recording)
+{
+    double best = -1;
+    for (int run = 0; run < kExiftoolRuns; ++run) {
+        QProcess exiftool;
+        exiftool.setStandardOutputFile(QProcess::nullDevice());
+        exiftool.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-ee"), recording});
+        if (!exiftool.waitForFinished(300000) || exiftool.exitStatus() != QProcess::NormalExit ||
+            exiftool.exitCode() != 0)
+            return -1;
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+// Milliseconds per call of work, the best of a few batches.
+double bestMs(const std::function<void()>& work)
+{
+    double best = -1;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        QElapsedTimer timer;
+        timer.start();
+        int runs = 0;
+        do {
+            work();
+            ++runs;
+        } while (timer.nsecsElapsed() < kBatchNs);
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6 / runs;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+// Reads the samples the way a load does: a zeroed buffer per sample, until the reader says no.
+template<typename Sink>
+bool readSamples(const QString& recording, qint64* durationMs, Sink sink)
+{
+    TextSampleReader reader;
+    if (!reader.open(recording))
+        return false;
+    *durationMs = reader.durationMs();
+    std::array<char, kTelemetrySampleSize> buffer;
+    for (;;) {
+        buffer.fill(0);
+        int size = kTelemetrySampleSize;
+        int timeMs = 0;
+        if (reader.readSample(buffer.data(), &size, &timeMs) != kS_OK)
+            return true;
+        sink(buffer.data(), static_cast<quint32>(timeMs));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString recording =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TALVO_MEDIA_DIR "/long_10min.mp4");
+    if (!QFileInfo::exists(recording)) {
+        std::fprintf(stderr, "bench_telemetry: %s not found (run the media test fixture first)\n",
+                     qPrintable(recording));
+        return 1;
+    }
+
+    qint64 durationMs = 0;
+    std::vector<TelemetrySample> samples;
+    const bool readable = readSamples(recording, &durationMs, [&samples](const char* buffer, quint32 timeMs) {
+        samples.push_back({QByteArray(buffer, kTelemetrySampleSize), timeMs});
+    });
+    if (!readable || samples.empty()) {
+        std::fprintf(stderr, "bench_telemetry: no telemetry samples in %s\n", qPrintable(recording));
+        return 1;
+    }
+
+    const double exiftool = exiftoolMs(recording);
+    if (exiftool <= 0) {
+        std::fprintf(stderr, "bench_telemetry: exiftool -ee failed on %s\n", qPrintable(recording));
+        return 1;
+    }
+
+    double checksum = 0; // keeps the work from being optimised away
+    const double decodeMs = bestMs([&] {
+        const TelemetryTables tables = DecodeTelemetry(durationMs, samples);
+        checksum += tables.totals.distance;
+    });
+    const double loadMs = bestMs([&] {
+        qint64 duration = 0;
+        TelemetryDecoder decoder(durationMs);
+        readSamples(recording, &duration,
+                    [&decoder](const char* buffer, quint32 timeMs) { decoder.addSample(buffer, timeMs); });
+        checksum += decoder.finish().totals.distance;
+    });
+
+    std::printf("recording: %s, %zu samples, %lld ms (checksum %.0f)\n", qPrintable(recording),
+                samples.size(), static_cast<long long>(durationMs), checksum);
+    std::printf("exiftool -ee: %.1f ms (best of %d)\n", exiftool, kExiftoolRuns);
+    std::printf("decoding alone: %.3f ms, ratio %.5f\n", decodeMs, decodeMs / exiftool);
+    std::printf("reading and decoding: %.3f ms\n", loadMs);
+    std::printf("telemetry: ratio %.5f (goal <= %.2f)\n", loadMs / exiftool, kGoal);
+    return 0;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The per-second tables and drive totals of an open recording, decoded from its telemetry
+// samples. A decoder serves one load: the distance chain and the speed sums live in it.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace talvo {
+
+// The last G-sensor reading of a second; all zero when the second had none.
+struct GSensorSample
+{
+    qint32 second = 0;
+    qint32 x = 0;
+    qint32 y = 0;
+    qint32 z = 0;
+};
+
+// Decimal degrees, south and west negative; both zero means no position for that second.
+struct GeoPoint
+{
+    double latitude = 0;
+    double longitude = 0;
+};
+
+struct DriveTotals
+{
+    double distance = 0;  // metres along consecutive fixes
+    int averageSpeed = 0; // km/h, over the seconds with a speed above 0
+    int maximumSpeed = 0; // km/h, before gaps are filled
+};
+
+// What a load hands to the readout, the graph, the map and the report.
+struct TelemetryTables
+{
+    // Whole seconds; 0 for a recording shorter than one second, which has no telemetry tables.
+    int duration = 0;
+    // duration + 1 entries each, indexed by second, or empty when absent.
+    std::vector<GSensorSample> gsensor;
+    std::vector<GeoPoint> gps;
+    std::vector<int> impact; // |x| + |y| + |z|: at most 32 from text samples, see ScaleImpacts
+    std::vector<int> speed;  // km/h, 0 = stopped or no speed
+    // Always present: duration + 1 entries, or 101 for a recording shorter than one second.
+    std::vector<int> seekBar;
+    DriveTotals totals;
+
+    bool hasTables() const { return !speed.empty(); }
+};
+
+// One sample as the engine reads it: its bytes (at most the first kTelemetrySampleSize count)
+// and its time in milliseconds from the start of the recording.
+struct TelemetrySample
+{
+    QByteArray bytes;
+    quint32 timeMs = 0;
+};
+
+// Byte samples have no fixed range: when their largest impact reaches 60 or more, every impact
+// up to lastSecond is divided by (maximum div 30). Maxima of 31 to 59 leave the table alone.
+void ScaleImpacts(std::vector<int>& impact, int lastSecond, int byteImpactMaximum);
+
+// Bridges GPS dropouts while driving: at most two consecutive seconds without speed that follow
+// two seconds above 5 km/h (one at the very start) take the speed of the second before them.
+void FillSpeedGaps(std::vector<int>& speed, int lastSecond);
+
+class TelemetryDecoder
+{
+public:
+    // durationMs is the player's duration; the tables cover its whole seconds.
+    explicit TelemetryDecoder(qint64 durationMs);
+
+    int duration() const { return m_tables.duration; }
+
+    // One sample: buffer is a zero-filled sample buffer of kTelemetrySampleSize bytes. Samples
+    // come in file order; those past the duration are dropped.
+    void addSample(const char* buffer, quint32 timeMs);
+
+    // Scales the impacts, works out the average speed and fills speed gaps, then hands the
+    // tables over; also after a read failed part way, so the tables keep what came before it.
+    // The decoder is spent afterwards.
+    TelemetryTables finish();
+
+private:
+    void addGpsText(const char* buffer, int second);
+
+    TelemetryTables m_tables;
+    // The distance chain: the fix of the previous GPS sentence, zero when it had none.
+    GeoPoint m_previousFix;
+    qint64 m_speedSum = 0; // 64 bits: a garbled speed field can read as millions of km/h
+    int m_speedCount = 0;
+    int m_byteImpactMaximum = 0;
+    int m_lastSecond = 0; // of the last sample read, whatever its form
+};
+
+// Feeds the samples to a decoder in order and finishes it.
+TelemetryTables DecodeTelemetry(qint64 durationMs, const std::vector<TelemetrySample>& samples);
+
+} // namespace talvo

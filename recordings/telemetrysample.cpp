@@ -1,0 +1,189 @@
+#include "recordings/telemetrysample.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+namespace {
+
+constexpr char kGprmcTag[] = "$GPRMC";
+constexpr char16_t kGprmcTag16[] = u"$GPRMC";
+constexpr char16_t kStatusActive[] = u"A";
+constexpr char16_t kSouth[] = u"S";
+constexpr char16_t kWest[] = u"W";
+constexpr char kGSensorTextFirst = 'x';
+constexpr char kGSensorBytesFirst = 'M';
+// As the camera writes it. scanf reads "%03d" as width 3: the 0 is part of the width.
+constexpr char kGSensorScanFormat[] = "x %1c%03d[%04x] y %1c%03d[%04x] z %1c%03d[%04x]";
+
+constexpr double kKmhPerKnot = 1.852;
+constexpr int kUnitsPerDegree = 1000000; // ddmm.mmmm × 10000
+constexpr double kUnitsPerMinute = 10000;
+constexpr double kMinutesPerDegree = 60;
+
+// Field numbers of $GPRMC.
+constexpr int kFieldTag = 0;
+constexpr int kFieldStatus = 2;
+constexpr int kFieldLatitude = 3;
+constexpr int kFieldNorthSouth = 4;
+constexpr int kFieldLongitude = 5;
+constexpr int kFieldEastWest = 6;
+constexpr int kFieldSpeed = 7;
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+QByteArrayView SampleText(QByteArrayView buffer)
+{
+    return buffer.first(qstrnlen(buffer.data(), buffer.size()));
+}
+
+SampleForm ClassifySample(QByteArrayView buffer)
+{
+    if (SampleText(buffer).contains(QByteArrayView(kGprmcTag)))
+        return SampleForm::GpsText;
+    if (buffer.isEmpty())
+        return SampleForm::Other;
+    if (buffer.front() == kGSensorTextFirst)
+        return SampleForm::GSensorText;
+    if (buffer.front() == kGSensorBytesFirst)
+        return SampleForm::GSensorBytes;
+    return SampleForm::Other;
+}
+
+double TextToDouble(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    // Only the part that reads as a number is handed on; from_chars, unlike strtod, does not
+    // depend on the locale the application runs in.
+    std::string number;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            number += '-';
+        ++i;
+    }
+    bool digits = false;
+    for (; i < text.size() && isDigit(text[i].unicode()); ++i, digits = true)
+        number += static_cast<char>(text[i].unicode());
+    if (i < text.size() && text[i] == u'.') {
+        number += '.';
+        for (++i; i < text.size() && isDigit(text[i].unicode()); ++i, digits = true)
+            number += static_cast<char>(text[i].unicode());
+    }
+    if (!digits)
+        return 0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+            exponent += static_cast<char>(text[j++].unicode());
+        const qsizetype firstDigit = j;
+        for (; j < text.size() && isDigit(text[j].unicode()); ++j)
+            exponent += static_cast<char>(text[j].unicode());
+        if (j > firstDigit)
+            number += exponent;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() ? value : 0;
+}
+
+qint32 TruncToInt32(double value)
+{
+    const double whole = std::trunc(value);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        return 0;
+    return static_cast<qint32>(whole);
+}
+
+qint32 NmeaAngleUnits(QStringView field)
+{
+    return TruncToInt32(TextToDouble(field) * kUnitsPerMinute);
+}
+
+double NmeaAngleDegrees(qint32 units)
+{
+    if (units == 0)
+        return 0;
+    return static_cast<double>(units % kUnitsPerDegree) / kMinutesPerDegree / kUnitsPerMinute +
+           static_cast<double>(units / kUnitsPerDegree);
+}
+
+int KnotsToKmh(QStringView field)
+{
+    return TruncToInt32(TextToDouble(field) * kKmhPerKnot);
+}
+
+std::optional<GprmcFix> DecodeGprmc(QStringView sentence)
+{
+    const QList<QStringView> fields = sentence.trimmed().split(u',');
+    const auto field = [&fields](int n) {
+        return n < fields.size() ? fields[n].trimmed() : QStringView();
+    };
+    if (!field(kFieldTag).contains(QStringView(kGprmcTag16)))
+        return std::nullopt;
+    // Compared as UTF-16 code units, so anything from "A" up passes, void "V" sentences included.
+    const QStringView status = field(kFieldStatus);
+    if (std::u16string_view(status.utf16(), status.size()) < std::u16string_view(kStatusActive))
+        return std::nullopt;
+
+    GprmcFix fix;
+    fix.latitudeUnits = NmeaAngleUnits(field(kFieldLatitude));
+    fix.longitudeUnits = NmeaAngleUnits(field(kFieldLongitude));
+    fix.latitude = NmeaAngleDegrees(fix.latitudeUnits);
+    fix.longitude = NmeaAngleDegrees(fix.longitudeUnits);
+    if (field(kFieldNorthSouth) == QStringView(kSouth))
+        fix.latitude = -fix.latitude;
+    if (field(kFieldEastWest) == QStringView(kWest))
+        fix.longitude = -fix.longitude;
+    fix.speedKmh = KnotsToKmh(field(kFieldSpeed));
+    return fix;
+}
+
+GSensorAxes DecodeGSensorText(QByteArrayView text)
+{
+    // sscanf needs the terminator the buffer may lack.
+    std::array<char, kTelemetrySampleSize + 1> line{};
+    const qsizetype length = std::min<qsizetype>(text.size(), kTelemetrySampleSize);
+    std::memcpy(line.data(), text.data(), static_cast<size_t>(length));
+
+    char sign[3] = {};
+    int value[3] = {};
+    unsigned int unused[3] = {};
+    std::sscanf(line.data(), kGSensorScanFormat, &sign[0], &value[0], &unused[0], &sign[1], &value[1],
+                &unused[1], &sign[2], &value[2], &unused[2]);
+    const auto axis = [&](int n) {
+        return sign[n] == '-' ? -(value[n] / 4) : value[n] / 4;
+    };
+    return {axis(0), axis(1), axis(2)};
+}
+
+GSensorAxes DecodeGSensorBytes(QByteArrayView buffer)
+{
+    const auto axis = [&](int n) {
+        return static_cast<int>(static_cast<qint8>(buffer[n]));
+    };
+    return {axis(1), axis(2), axis(3)};
+}
+
+int ImpactOf(const GSensorAxes& axes)
+{
+    return std::abs(axes.x) + std::abs(axes.y) + std::abs(axes.z);
+}
+
+} // namespace talvo

@@ -1,0 +1,83 @@
+#pragma once
+// The telemetry samples a recording carries beside its video, one at a time: which form a sample
+// has and what each form says. The per-second tables are filled from these (telemetry.h).
+
+#include <QByteArrayView>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace talvo {
+
+// Every sample arrives in a zero-filled buffer of this size; a text sample is NUL-terminated
+// unless it fills the whole buffer.
+constexpr int kTelemetrySampleSize = 1024;
+
+enum class SampleForm
+{
+    GpsText,      // contains "$GPRMC" anywhere in its text
+    GSensorText,  // starts with "x": "x -128[ff80] y +016[0010] z +004[0004]"
+    GSensorBytes, // starts with "M", then x, y, z as signed bytes
+    Other,        // ignored
+};
+
+// buffer is a whole sample buffer (kTelemetrySampleSize bytes). The forms are tested in the
+// order of the enum, so a G-sensor line that happens to carry "$GPRMC" counts as GPS text.
+SampleForm ClassifySample(QByteArrayView buffer);
+
+// The sample's text: its bytes up to the first NUL, never past the buffer.
+QByteArrayView SampleText(QByteArrayView buffer);
+
+// The C library's text-to-double for decimal text: leading blanks, a sign, digits, a point and
+// an exponent, up to the first other character ("12.5N" is 12.5, "N" is 0). Hexadecimal, "inf"
+// and "nan" read as 0, as do values out of the double range.
+double TextToDouble(QStringView text);
+
+// trunc(value); 0 when the result does not fit in 32 bits or the value is NaN. The camera's
+// fields are never that large, so such a value is garbage and reads like any malformed field.
+qint32 TruncToInt32(double value);
+
+// An NMEA angle ddmm.mmmm or dddmm.mmmm held as trunc(value × 10000); 0 means no position.
+qint32 NmeaAngleUnits(QStringView field);
+// Decimal degrees of such an angle, minutes and degrees split with truncating div and mod.
+double NmeaAngleDegrees(qint32 units);
+// km/h from a speed field in knots, truncated.
+int KnotsToKmh(QStringView field);
+
+// What one accepted $GPRMC sentence puts in the tables.
+struct GprmcFix
+{
+    double latitude = 0;      // decimal degrees, south negative
+    double longitude = 0;     // west negative
+    qint32 latitudeUnits = 0; // the angles as read; 0 means that angle is missing
+    qint32 longitudeUnits = 0;
+    int speedKmh = 0;
+};
+
+// A $GPRMC sentence, already UTF-16. nullopt when the sentence is to be ignored: its first field
+// lacks "$GPRMC" or its status sorts below "A" (an empty status does; "V" does not, so void
+// sentences still count). Missing fields read as empty ones.
+std::optional<GprmcFix> DecodeGprmc(QStringView sentence);
+
+// One G-sensor reading, in the units of the tables.
+struct GSensorAxes
+{
+    int x = 0;
+    int y = 0;
+    int z = 0;
+};
+
+// A G-sensor text line read with the camera's scan format: per axis a sign character, three
+// decimal digits and a bracketed hex word that is not used. Fields that do not scan stay 0 and a
+// missing sign counts as positive; each value is divided by 4, truncated.
+GSensorAxes DecodeGSensorText(QByteArrayView text);
+// A byte sample: bytes 1 to 3 as signed 8-bit x, y, z. buffer holds at least 4 bytes.
+GSensorAxes DecodeGSensorBytes(QByteArrayView buffer);
+
+// |x| + |y| + |z|.
+int ImpactOf(const GSensorAxes& axes);
+// Text samples limit their impact to this; byte samples are scaled after the load instead.
+constexpr int kTextImpactLimit = 32;
+
+} // namespace talvo

@@ -1,0 +1,477 @@
+// Telemetry decoding: the sample forms, the per-second tables and the drive totals.
+#include "recordings/geodesic.h"
+#include "recordings/telemetry.h"
+#include "recordings/telemetrysample.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+
+using namespace talvo;
+
+namespace {
+
+// A $GPRMC sentence with the fields that matter; the rest as a camera writes them.
+QByteArray rmc(const char* status, const char* lat, const char* ns, const char* lon, const char* ew,
+               const char* knots)
+{
+    return QByteArray("$GPRMC,233012.000,") + status + ',' + lat + ',' + ns + ',' + lon + ',' + ew + ',' +
+           knots + ",90.00,130126,,,A*6C\r\n";
+}
+
+QByteArray fixAt(const char* lat, const char* lon, const char* knots = "10.00")
+{
+    return rmc("A", lat, "N", lon, "E", knots);
+}
+
+TelemetrySample sample(const QByteArray& bytes, quint32 timeMs)
+{
+    return {bytes, timeMs};
+}
+
+TEST(TelemetryText, DecimalFieldsReadLikeTheCLibrary)
+{
+    struct Case
+    {
+        const char16_t* text;
+        double value;
+    };
+    const Case cases[] = {
+        {u"3730.0985", 3730.0985},
+        {u"  12.5", 12.5},
+        {u"12.5N", 12.5},
+        {u"+4", 4},
+        {u"-3.25", -3.25},
+        {u".5", 0.5},
+        {u"7.", 7},
+        {u"1e3", 1000},
+        {u"2e", 2},
+        {u"", 0},
+        {u"N", 0},
+        {u"-", 0},
+        {u".", 0},
+        {u"0x10", 0},
+        {u"inf", 0},
+        {u"nan", 0},
+        {u"1e999", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToDouble(QStringView(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(TelemetryText, AnglesAndSpeeds)
+{
+    struct AngleCase
+    {
+        const char16_t* field;
+        qint32 units;
+        double degrees;
+    };
+    const AngleCase angles[] = {
+        {u"3730.0985", 37300985, 37 + 300985.0 / 600000}, // the ×10000 product lands exactly on ...985
+        {u"12647.3599", 126473599, 126 + 473599.0 / 600000},
+        {u"-3730.0985", -37300985, -(37 + 300985.0 / 600000)}, // div and mod truncate toward zero
+        {u"0000.0000", 0, 0},
+        {u"0.00009", 0, 0}, // truncates to 0: no position
+        {u"abc", 0, 0},
+        {u"1e12", 0, 0}, // does not fit in 32 bits
+    };
+    for (const AngleCase& c : angles) {
+        const QStringView field(c.field);
+        EXPECT_EQ(NmeaAngleUnits(field), c.units) << field.toString().toStdString();
+        EXPECT_DOUBLE_EQ(NmeaAngleDegrees(NmeaAngleUnits(field)), c.degrees)
+            << field.toString().toStdString();
+    }
+
+    struct SpeedCase
+    {
+        const char16_t* knots;
+        int kmh;
+    };
+    const SpeedCase speeds[] = {
+        {u"22.4", 41}, // 41.4848
+        {u"10", 18},   {u"0.53", 0}, {u"", 0}, {u"0", 0}, {u"0.0", 0}, {u"-5", -9}, {u"1e300", 0},
+    };
+    for (const SpeedCase& c : speeds)
+        EXPECT_EQ(KnotsToKmh(QStringView(c.knots)), c.kmh) << QString::fromUtf16(c.knots).toStdString();
+}
+
+TEST(TelemetryText, GprmcSentences)
+{
+    constexpr double kLat = 37 + 300985.0 / 600000;
+    constexpr double kLon = 126 + 473599.0 / 600000;
+    struct Case
+    {
+        const char* name;
+        QByteArray sentence;
+        bool accepted;
+        double latitude;
+        double longitude;
+        int speed;
+    };
+    const Case cases[] = {
+        {"active fix", rmc("A", "3730.0985", "N", "12647.3599", "E", "22.4"), true, kLat, kLon, 41},
+        {"void status with fields", rmc("V", "3730.0985", "N", "12647.3599", "E", "22.4"), true, kLat, kLon,
+         41},
+        {"void status without fields", "$GPRMC,233012.000,V,,,,,,,130126,,,N*4E\r\n", true, 0, 0, 0},
+        {"empty status", rmc("", "3730.0985", "N", "12647.3599", "E", "22.4"), false, 0, 0, 0},
+        {"status sorting below A", rmc("@", "3730.0985", "N", "12647.3599", "E", "22.4"), false, 0, 0, 0},
+        {"lower-case status", rmc("a", "3730.0985", "N", "12647.3599", "E", "22.4"), true, kLat, kLon, 41},
+        {"southern", rmc("A", "3730.0985", "S", "12647.3599", "E", "0"), true, -kLat, kLon, 0},
+        {"western", rmc("A", "3730.0985", "N", "12647.3599", "W", "0"), true, kLat, -kLon, 0},
+        {"southern and western", rmc("A", "3730.0985", "S", "12647.3599", "W", "0"), true, -kLat, -kLon, 0},
+        {"blanks around every field",
+         " $GPRMC , 233012.000 , A , 3730.0985 , S , 12647.3599 , W , 22.4 ,,\r\n", true, -kLat, -kLon, 41},
+        {"tag inside the first field", "xx$GPRMCyy,1,A,3730.0985,N,12647.3599,E,22.4", true, kLat, kLon, 41},
+        {"other sentence", "$GPGGA,233012.000,A,3730.0985,N,12647.3599,E,22.4", false, 0, 0, 0},
+        {"tag in a later field", "$GPGGA,$GPRMC,A,3730.0985,N,12647.3599,E", false, 0, 0, 0},
+        {"cut before the status", "$GPRMC,233012.000", false, 0, 0, 0},
+        {"cut after the latitude", "$GPRMC,233012.000,A,3730.0985", true, kLat, 0, 0},
+        {"garbled latitude reads up to the #", rmc("A", "37#0.0985", "N", "12647.3599", "E", "1"), true,
+         370000.0 / 600000, kLon, 1},
+    };
+    for (const Case& c : cases) {
+        const auto fix = DecodeGprmc(QString::fromUtf8(c.sentence));
+        ASSERT_EQ(fix.has_value(), c.accepted) << c.name;
+        if (!fix)
+            continue;
+        EXPECT_DOUBLE_EQ(fix->latitude, c.latitude) << c.name;
+        EXPECT_DOUBLE_EQ(fix->longitude, c.longitude) << c.name;
+        EXPECT_EQ(fix->speedKmh, c.speed) << c.name;
+    }
+}
+
+TEST(TelemetryText, GSensorLines)
+{
+    struct Case
+    {
+        const char* line;
+        int x, y, z;
+    };
+    const Case cases[] = {
+        {"x -128[ff80] y +016[0010] z +004[0004]", -32, 4, 1},
+        {"x -007[fff9] y +003[0003] z -004[fffc]", -1, 0, -1}, // divided by 4 toward zero
+        {"x 032[0020] y -016[fff0] z +004[0004]", 8, -4, 1},   // no sign: "0" read as one, positive
+        {"x +999[03e7] y+016[0010] z  +004[0004]", 249, 4, 1}, // blanks between fields are optional
+        {"x +012[000c] y", 3, 0, 0},                           // cut short: the rest stays 0
+        {"x +012[zzzz] y +016[0010] z +004[0004]", 3, 0, 0},   // the unused hex word still has to scan
+        {"x +012 y +016[0010] z +004[0004]", 3, 0, 0},         // so does its bracket
+        {"x", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const GSensorAxes axes = DecodeGSensorText(QByteArrayView(c.line));
+        EXPECT_EQ(axes.x, c.x) << c.line;
+        EXPECT_EQ(axes.y, c.y) << c.line;
+        EXPECT_EQ(axes.z, c.z) << c.line;
+    }
+
+    const GSensorAxes bytes = DecodeGSensorBytes(QByteArrayView("M\x80\x7f\x05\x01\x02\x03", 7));
+    EXPECT_EQ(bytes.x, -128);
+    EXPECT_EQ(bytes.y, 127);
+    EXPECT_EQ(bytes.z, 5);
+    EXPECT_EQ(ImpactOf(bytes), 260);
+}
+
+TEST(TelemetryText, SampleForms)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        SampleForm form;
+    };
+    const Case cases[] = {
+        {rmc("A", "3730.0985", "N", "12647.3599", "E", "0"), SampleForm::GpsText},
+        {"x -128[ff80] y +016[0010] z +004[0004]", SampleForm::GSensorText},
+        {"x $GPRMC", SampleForm::GpsText}, // GPS is tested first
+        {QByteArray("M\x00\x01\x02", 4), SampleForm::GSensorBytes},
+        {QByteArray("M\x01\x00$GPRMC", 9), SampleForm::GSensorBytes}, // the text ends at the NUL
+        {"X -128[ff80]", SampleForm::Other},
+        {" x -128[ff80]", SampleForm::Other},
+        {"", SampleForm::Other},
+    };
+    for (const Case& c : cases) {
+        std::array<char, kTelemetrySampleSize> buffer{};
+        std::memcpy(buffer.data(), c.bytes.constData(), static_cast<size_t>(c.bytes.size()));
+        EXPECT_EQ(ClassifySample(QByteArrayView(buffer.data(), buffer.size())), c.form)
+            << c.bytes.toStdString();
+    }
+}
+
+// Points of a short drive in Seoul, as the sentences write them and as decoded.
+struct Point
+{
+    const char* lat;
+    const char* lon;
+    GeoPoint decoded;
+};
+const Point kA{"3730.0985", "12647.3599", {37 + 300985.0 / 600000, 126 + 473599.0 / 600000}};
+const Point kB{"3730.1020", "12647.3700", {37 + 301020.0 / 600000, 126 + 473700.0 / 600000}};
+const Point kC{"3730.1100", "12647.3900", {37 + 301100.0 / 600000, 126 + 473900.0 / 600000}};
+
+QByteArray fixAt(const Point& p)
+{
+    return fixAt(p.lat, p.lon);
+}
+
+double leg(const Point& from, const Point& to)
+{
+    return GeodesicDistance(from.decoded.latitude, from.decoded.longitude, to.decoded.latitude,
+                            to.decoded.longitude);
+}
+
+TEST(TelemetryDecoder, DistanceChain)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 durationMs;
+        std::vector<TelemetrySample> samples;
+        double metres;
+    };
+    const Case cases[] = {
+        {"the first fix adds nothing", 5000, {sample(fixAt(kA), 0)}, 0},
+        {"consecutive fixes",
+         5000,
+         {sample(fixAt(kA), 0), sample(fixAt(kB), 1000), sample(fixAt(kC), 2000)},
+         leg(kA, kB) + leg(kB, kC)},
+        {"two fixes in one second both count",
+         5000,
+         {sample(fixAt(kA), 0), sample(fixAt(kB), 1000), sample(fixAt(kC), 1500)},
+         leg(kA, kB) + leg(kB, kC)},
+        {"a latitude of exactly 0 breaks the chain",
+         5000,
+         {sample(fixAt(kA), 0), sample(fixAt("0000.0000", kB.lon), 1000), sample(fixAt(kC), 2000)},
+         0},
+        {"so does a longitude of exactly 0",
+         5000,
+         {sample(fixAt(kA), 0), sample(fixAt(kB.lat, "00000.0000"), 1000), sample(fixAt(kC), 2000)},
+         0},
+        {"so does a void sentence without fields",
+         5000,
+         {sample(fixAt(kA), 0), sample(rmc("V", "", "", "", "", ""), 1000), sample(fixAt(kC), 2000)},
+         0},
+        {"a void sentence with fields is a fix",
+         5000,
+         {sample(fixAt(kA), 0), sample(rmc("V", kB.lat, "N", kB.lon, "E", ""), 1000),
+          sample(fixAt(kC), 2000)},
+         leg(kA, kB) + leg(kB, kC)},
+        {"an empty status is skipped, not a break",
+         5000,
+         {sample(fixAt(kA), 0), sample(rmc("", kB.lat, "N", kB.lon, "E", ""), 1000), sample(fixAt(kC), 2000)},
+         leg(kA, kC)},
+        {"G-sensor samples in between do not matter",
+         5000,
+         {sample(fixAt(kA), 0), sample("x +001[0001] y +001[0001] z +001[0001]", 500),
+          sample(fixAt(kB), 1000)},
+         leg(kA, kB)},
+        {"a fix past the end is dropped",
+         2000,
+         {sample(fixAt(kA), 0), sample(fixAt(kB), 2999), sample(fixAt(kC), 3000)},
+         leg(kA, kB)},
+    };
+    for (const Case& c : cases) {
+        const TelemetryTables t = DecodeTelemetry(c.durationMs, c.samples);
+        EXPECT_NEAR(t.totals.distance, c.metres, 1e-9) << c.name;
+    }
+
+    // Hemispheres reach the chain: a leg in the south-west is as long as its mirror image.
+    const TelemetryTables southWest =
+        DecodeTelemetry(5000, {sample(rmc("A", kA.lat, "S", kA.lon, "W", ""), 0),
+                               sample(rmc("A", kB.lat, "S", kB.lon, "W", ""), 1000)});
+    EXPECT_DOUBLE_EQ(southWest.gps[0].latitude, -kA.decoded.latitude);
+    EXPECT_DOUBLE_EQ(southWest.gps[0].longitude, -kA.decoded.longitude);
+    EXPECT_NEAR(southWest.totals.distance, leg(kA, kB), 1e-9);
+}
+
+TEST(TelemetryDecoder, TheLastSampleOfASecondWins)
+{
+    const TelemetryTables t =
+        DecodeTelemetry(3000, {
+                                  sample(fixAt(kA.lat, kA.lon, "22.4"), 1000),
+                                  sample("x -128[ff80] y +016[0010] z +004[0004]", 1100),
+                                  sample(fixAt(kB.lat, kB.lon, "10.8"), 1500),
+                                  sample("x +008[0008] y +000[0000] z -004[fffc]", 1600),
+                                  sample(rmc("V", "", "", "", "", ""), 2000),
+                              });
+    ASSERT_EQ(t.gps.size(), 4u);
+    EXPECT_DOUBLE_EQ(t.gps[1].latitude, kB.decoded.latitude);
+    EXPECT_DOUBLE_EQ(t.gps[1].longitude, kB.decoded.longitude);
+    EXPECT_EQ(t.speed[1], 20);
+    EXPECT_EQ(t.gsensor[1].second, 1);
+    EXPECT_EQ(t.gsensor[1].x, 2);
+    EXPECT_EQ(t.gsensor[1].z, -1);
+    EXPECT_EQ(t.impact[1], 3);
+    // The void sentence without fields leaves second 2 without a position; second 0 had no sample.
+    EXPECT_EQ(t.gps[2].latitude, 0);
+    EXPECT_EQ(t.gps[0].latitude, 0);
+    EXPECT_EQ(t.gsensor[0].second, 0);
+    // Both sentences count toward the totals (41 and 20 km/h), before the gap after them is filled.
+    EXPECT_EQ(t.totals.maximumSpeed, 41);
+    EXPECT_EQ(t.totals.averageSpeed, 30);
+}
+
+TEST(TelemetryDecoder, SpeedTotalsAndGaps)
+{
+    // 16.2 knots is 30.0 km/h, 10.8 knots 20.0 km/h.
+    const TelemetryTables t = DecodeTelemetry(6000, {
+                                                        sample(fixAt(kA.lat, kA.lon, "16.2"), 0),
+                                                        sample(fixAt(kA.lat, kA.lon, "10.8"), 1000),
+                                                        sample(fixAt(kA.lat, kA.lon, "0.0"), 2000),
+                                                        sample(fixAt(kA.lat, kA.lon, ""), 3000),
+                                                        sample(fixAt(kA.lat, kA.lon, "0"), 4000),
+                                                    });
+    EXPECT_EQ(t.speed, (std::vector<int>{30, 20, 20, 20, 0, 0, 0}));
+    EXPECT_EQ(t.totals.averageSpeed, 25); // the filled seconds do not count
+    EXPECT_EQ(t.totals.maximumSpeed, 30);
+}
+
+TEST(TelemetryDecoder, FillSpeedGaps)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> speeds;
+        int lastSecond;
+        std::vector<int> filled;
+    };
+    const Case cases[] = {
+        {"two seconds at most", {30, 20, 0, 0, 0}, 4, {30, 20, 20, 20, 0}},
+        {"from the very start", {10, 0, 0, 0}, 3, {10, 10, 10, 0}},
+        {"5 km/h is not driving", {30, 5, 0, 0}, 3, {30, 5, 0, 0}},
+        {"after one second of driving", {0, 30, 0, 0}, 3, {0, 30, 0, 0}},
+        {"driving again resets the count", {30, 0, 0, 20, 0, 0, 0}, 6, {30, 30, 30, 20, 20, 20, 0}},
+        {"a long stop stays a stop", {30, 30, 0, 0, 0, 0, 0}, 6, {30, 30, 30, 30, 0, 0, 0}},
+        {"not past the last second", {30, 30, 0, 0}, 2, {30, 30, 30, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> speeds = c.speeds;
+        FillSpeedGaps(speeds, c.lastSecond);
+        EXPECT_EQ(speeds, c.filled) << c.name;
+    }
+}
+
+TEST(TelemetryDecoder, ImpactScaling)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray byteSample;
+        std::vector<int> impacts;
+    };
+    // Second 0 has a byte sample, second 1 the text sample whose impact 37 is limited to 32.
+    const Case cases[] = {
+        {"maximum 59: unchanged", QByteArray("M\x14\x14\x13", 4), {59, 32, 0}},
+        {"maximum 60: halved", QByteArray("M\x14\xec\x14", 4), {30, 16, 0}},
+        {"maximum 89: halved", QByteArray("M\x1d\x1e\x1e", 4), {44, 16, 0}},
+        {"maximum 90: a third", QByteArray("M\x1e\x1e\x1e", 4), {30, 10, 0}},
+        {"maximum 384: a twelfth", QByteArray("M\x80\x80\x80", 4), {32, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        const TelemetryTables t = DecodeTelemetry(
+            2000, {sample(c.byteSample, 0), sample("x -128[ff80] y +016[0010] z +004[0004]", 1000)});
+        EXPECT_EQ(t.impact, c.impacts) << c.name;
+    }
+    // The maximum is over the byte samples of the whole load, not the impact left in the table.
+    const TelemetryTables overwritten = DecodeTelemetry(
+        2000, {sample(QByteArray("M\x1e\x1e\x1e", 4), 0), sample(QByteArray("M\x01\x00\x00", 4), 500)});
+    EXPECT_EQ(overwritten.impact[0], 0);
+}
+
+TEST(TelemetryDecoder, Durations)
+{
+    struct Case
+    {
+        qint64 durationMs;
+        int duration;
+    };
+    // Shorter than a second: no tables, no totals, and a seek bar for 100 seconds.
+    const Case cases[] = {{999, 0}, {0, 0}, {-1, 0}, {1000, 1}, {30999, 30}, {qint64(1) << 50, 2147483}};
+    const std::vector<TelemetrySample> drive = {sample(fixAt(kA.lat, kA.lon, "22.4"), 0),
+                                                sample(fixAt(kB.lat, kB.lon, "22.4"), 500),
+                                                sample("x -128[ff80] y +016[0010] z +004[0004]", 600)};
+    for (const Case& c : cases) {
+        const TelemetryTables t = DecodeTelemetry(c.durationMs, drive);
+        EXPECT_EQ(t.duration, c.duration) << c.durationMs;
+        const size_t entries = c.duration < 1 ? 0 : static_cast<size_t>(c.duration) + 1;
+        EXPECT_EQ(t.hasTables(), entries > 0) << c.durationMs;
+        EXPECT_EQ(t.gps.size(), entries) << c.durationMs;
+        EXPECT_EQ(t.gsensor.size(), entries) << c.durationMs;
+        EXPECT_EQ(t.impact.size(), entries) << c.durationMs;
+        EXPECT_EQ(t.speed.size(), entries) << c.durationMs;
+        EXPECT_EQ(t.seekBar.size(), c.duration < 1 ? 101u : entries) << c.durationMs;
+        EXPECT_EQ(t.totals.maximumSpeed, c.duration < 1 ? 0 : 41) << c.durationMs;
+        EXPECT_EQ(t.totals.distance > 0, c.duration >= 1) << c.durationMs;
+    }
+}
+
+TEST(TelemetryDecoder, SamplesPastTheEnd)
+{
+    // Duration 2 s: second 3 is dropped. The last sample read lies beyond the table, so the
+    // post-processing runs to its end and the stop at second 2 is bridged.
+    const TelemetryTables t =
+        DecodeTelemetry(2500, {
+                                  sample(fixAt(kA.lat, kA.lon, "16.2"), 0),
+                                  sample(fixAt(kA.lat, kA.lon, "16.2"), 1000),
+                                  sample("x -128[ff80] y +016[0010] z +004[0004]", 1500),
+                                  sample(fixAt(kA.lat, kA.lon, "54.0"), 3000),
+                                  sample(QByteArray("M\x7f\x7f\x7f", 4), 3500),
+                              });
+    EXPECT_EQ(t.speed, (std::vector<int>{30, 30, 30}));
+    EXPECT_EQ(t.totals.maximumSpeed, 30);
+    EXPECT_EQ(t.impact, (std::vector<int>{0, 32, 0})); // the big byte sample never counted
+}
+
+TEST(TelemetryDecoder, ReadsNoFurtherThanTheBuffer)
+{
+    // A buffer filled to the last byte has no terminator; what lies after it in memory must not
+    // make it a GPS sentence.
+    std::array<char, 2 * kTelemetrySampleSize> memory{};
+    std::memset(memory.data(), 'a', kTelemetrySampleSize);
+    const QByteArray tail = "$GPRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4";
+    std::memcpy(memory.data() + kTelemetrySampleSize - 4, tail.constData(), static_cast<size_t>(tail.size()));
+
+    TelemetryDecoder decoder(2000);
+    decoder.addSample(memory.data(), 0);
+    const TelemetryTables t = decoder.finish();
+    EXPECT_EQ(t.gps[0].latitude, 0);
+    EXPECT_EQ(t.totals.maximumSpeed, 0);
+
+    // The same through the sequence: bytes past the buffer size are not part of the sample.
+    QByteArray longSample(kTelemetrySampleSize - 4, 'a');
+    longSample += tail;
+    EXPECT_EQ(DecodeTelemetry(2000, {sample(longSample, 0)}).totals.maximumSpeed, 0);
+
+    // A G-sensor line filling the buffer is still read.
+    std::array<char, kTelemetrySampleSize> full;
+    full.fill(' ');
+    const char line[] = "x -128[ff80] y +016[0010] z +004[0004]";
+    std::memcpy(full.data(), line, sizeof line - 1);
+    TelemetryDecoder gsensor(2000);
+    gsensor.addSample(full.data(), 0);
+    EXPECT_EQ(gsensor.finish().gsensor[0].x, -32);
+}
+
+TEST(TelemetryDecoder, OneLoadPerDecoder)
+{
+    TelemetryDecoder decoder(3000);
+    decoder.addSample(fixAt(kA).leftJustified(kTelemetrySampleSize, '\0').constData(), 0);
+    decoder.addSample(fixAt(kB).leftJustified(kTelemetrySampleSize, '\0').constData(), 1000);
+    const TelemetryTables first = decoder.finish();
+    EXPECT_GT(first.totals.distance, 0);
+
+    // A new load starts its chain afresh: its first fix adds nothing.
+    const TelemetryTables second = DecodeTelemetry(3000, {sample(fixAt(kC), 0)});
+    EXPECT_EQ(second.totals.distance, 0);
+
+    // A spent decoder takes nothing more.
+    decoder.addSample(fixAt(kC).leftJustified(kTelemetrySampleSize, '\0').constData(), 2000);
+    EXPECT_FALSE(decoder.finish().hasTables());
+}
+
+} // namespace

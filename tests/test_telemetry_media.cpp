@@ -1,0 +1,132 @@
+// Loading the text track of the generated recordings gives back the drive their generator wrote:
+// positions, speeds, G-sensor values and, within the difference of the two distance formulas,
+// the total distance.
+#include "playback/textsamplereader.h"
+#include "recordings/telemetry.h"
+#include "recordings/telemetrysample.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+using namespace talvo;
+
+namespace {
+
+QString mediaPath(const QString& name)
+{
+    return QStringLiteral(TALVO_MEDIA_DIR "/") + name;
+}
+
+// The rows of a generator's .csv truth file, header skipped, as numbers.
+std::vector<std::vector<double>> readCsv(const QString& path)
+{
+    std::vector<std::vector<double>> rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        std::vector<double> row;
+        for (const QString& cell : lines[i].split(u','))
+            row.push_back(cell.toDouble());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Opens the recording and feeds every text sample to a decoder, the way a load does.
+TelemetryTables loadTelemetry(const QString& path, int* sampleCount)
+{
+    TextSampleReader reader;
+    *sampleCount = 0;
+    if (!reader.open(path))
+        return {};
+    TelemetryDecoder decoder(reader.durationMs());
+    std::array<char, kTelemetrySampleSize> buffer;
+    for (;;) {
+        buffer.fill(0);
+        int size = kTelemetrySampleSize;
+        int timeMs = 0;
+        if (reader.readSample(buffer.data(), &size, &timeMs) != kS_OK)
+            break;
+        decoder.addSample(buffer.data(), static_cast<quint32>(timeMs));
+        ++*sampleCount;
+    }
+    return decoder.finish();
+}
+
+class GeneratedRecording : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(GeneratedRecording, DecodesToTheGeneratorsDrive)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    // route: second, latitude, longitude, km/h; gsensor: ms, raw x, y, z (1/64 g).
+    const auto route = readCsv(mediaPath(name + QStringLiteral(".route.csv")));
+    const auto gsensor = readCsv(mediaPath(name + QStringLiteral(".gsensor.csv")));
+    QFile distanceFile(mediaPath(name + QStringLiteral(".route.txt")));
+    ASSERT_TRUE(distanceFile.open(QIODevice::ReadOnly));
+    const double generatorMetres = distanceFile.readAll().trimmed().toDouble();
+    ASSERT_FALSE(route.empty());
+
+    int sampleCount = 0;
+    const TelemetryTables t = loadTelemetry(mediaPath(name + QStringLiteral(".mp4")), &sampleCount);
+    EXPECT_EQ(sampleCount, 3 * static_cast<int>(route.size())); // a sentence and two G-sensor lines a second
+    ASSERT_EQ(t.duration, static_cast<int>(route.size()));
+    ASSERT_TRUE(t.hasTables());
+
+    qint64 speedSum = 0;
+    int speedCount = 0;
+    int maximum = 0;
+    for (const auto& row : route) {
+        const int s = static_cast<int>(row[0]);
+        EXPECT_NEAR(t.gps[s].latitude, row[1], 1e-6) << "second " << s;
+        EXPECT_NEAR(t.gps[s].longitude, row[2], 1e-6) << "second " << s;
+        const int kmh = static_cast<int>(row[3]);
+        if (kmh > 0) {
+            EXPECT_EQ(t.speed[s], kmh) << "second " << s;
+            speedSum += kmh;
+            ++speedCount;
+            maximum = std::max(maximum, kmh);
+        } else if (t.speed[s] != 0) {
+            // A stop right after driving is bridged with the speed before it.
+            EXPECT_TRUE(s > 0 && t.speed[s] == t.speed[s - 1]) << "second " << s;
+        }
+    }
+    EXPECT_EQ(t.totals.maximumSpeed, maximum);
+    EXPECT_EQ(t.totals.averageSpeed, speedCount > 0 ? speedSum / speedCount : 0);
+
+    // The last G-sensor line of each second is the one kept.
+    std::map<int, std::vector<double>> lastOfSecond;
+    for (const auto& row : gsensor)
+        lastOfSecond[static_cast<int>(row[0]) / 1000] = row;
+    ASSERT_EQ(lastOfSecond.size(), route.size());
+    for (const auto& [s, row] : lastOfSecond) {
+        const int x = static_cast<int>(row[1]) / 4;
+        const int y = static_cast<int>(row[2]) / 4;
+        const int z = static_cast<int>(row[3]) / 4;
+        EXPECT_EQ(t.gsensor[s].second, s);
+        EXPECT_EQ(t.gsensor[s].x, x) << "second " << s;
+        EXPECT_EQ(t.gsensor[s].y, y) << "second " << s;
+        EXPECT_EQ(t.gsensor[s].z, z) << "second " << s;
+        EXPECT_EQ(t.impact[s], std::min(std::abs(x) + std::abs(y) + std::abs(z), 32)) << "second " << s;
+    }
+
+    // The generator sums great-circle legs on a sphere; the ellipsoid differs by well under 1 %.
+    EXPECT_NEAR(t.totals.distance, generatorMetres, generatorMetres * 0.01);
+    std::printf("%s: %.3f m decoded, %.3f m by the generator (%+.3f %%)\n", GetParam(), t.totals.distance,
+                generatorMetres, (t.totals.distance - generatorMetres) / generatorMetres * 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Telemetry, GeneratedRecording,
+                         testing::Values("drive", "one_camera", "bench_1080p", "long_10min"));
+
+} // namespace
