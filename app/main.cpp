@@ -7,7 +7,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf16(talvo::kProgramBaseName));
-    QApplication::setApplicationDisplayName(QString::fromUtf16(talvo::kProductTitle));
     QApplication::setApplicationVersion(QString::fromUtf16(talvo::kVersionText));
 
     CCorvaneApp app;
