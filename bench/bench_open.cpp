@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     CDShowPlayer player;
     player.Attach(&front, &rear);
 
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 25;
     std::vector<double> ours;
     std::vector<double> bare;
     barePrerollMs(path); // both warm the file cache and the plugins once

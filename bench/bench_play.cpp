@@ -7,9 +7,10 @@
 #include "playback/gstsetup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <gst/gst.h>
@@ -56,12 +57,12 @@ private:
     quint64 m_last = 0;
 };
 
+// Runs the event loop, sleeping while there is nothing to do, so the measure is what playback costs.
 void runEventsFor(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 double bareCpu(const QString& path)
@@ -115,13 +116,16 @@ int main(int argc, char** argv)
     runEventsFor(kPlaySeconds * 1000);
     const double ours = cpuSeconds() - start;
     player.graph()->Pause();
+    qint64 position = 0;
+    player.graph()->GetCurrentPosition(&position);
     const quint64 frontFrames = front->target()->frameCount() - frontBefore;
     const quint64 rearFrames = rear->target()->frameCount() - rearBefore;
     player.Close();
 
     const double bare = bareCpu(path);
-    const int expected = kPlaySeconds * kFps;
-    std::printf("frames received front %llu rear %llu, painted front %d rear %d, of about %d each\n",
+    // Frames 0 .. n were shown at the start; the position now names the last frame shown.
+    const int expected = static_cast<int>(position / 10000 * kFps / 1000);
+    std::printf("frames received front %llu rear %llu, painted front %d rear %d, of %d played each\n",
                 static_cast<unsigned long long>(frontFrames), static_cast<unsigned long long>(rearFrames),
                 frontPaints.painted, rearPaints.painted, expected);
     std::printf("cpu for %d s of playback: engine %.2f s, bare pipeline %.2f s\n", kPlaySeconds, ours, bare);

@@ -236,7 +236,7 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin& pin)
 
     // The frames stay in the decoder's format: the renderer converts each one once, straight to
     // the size it is shown at, which costs far less than converting the full picture first.
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", nullptr);
+    GstCaps* caps = gst_caps_from_string("video/x-raw, format=(string){ I420, NV12, Y42B, Y444 }");
     g_object_set(channel.renderer, "caps", caps, "sync", TRUE, "max-buffers", 2u, nullptr);
     gst_caps_unref(caps);
     channel.frames = std::make_shared<FrameRenderer>(channel.target);

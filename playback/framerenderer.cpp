@@ -6,24 +6,39 @@
 
 #include <gst/video/video.h>
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 namespace talvo {
 namespace {
 
-GstVideoConverter* makeConverter(const GstVideoInfo& in, const GstVideoInfo& out)
+// The formats the frame sink accepts, as libswscale names them.
+AVPixelFormat pixelFormatOf(GstVideoFormat format)
 {
-    // Bilinear is plenty for a picture shown at or below its size and costs half of the default.
-    GstStructure* options =
-        gst_structure_new("options", GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD,
-                          GST_TYPE_VIDEO_RESAMPLER_METHOD, GST_VIDEO_RESAMPLER_METHOD_LINEAR, nullptr);
-    return gst_video_converter_new(const_cast<GstVideoInfo*>(&in), const_cast<GstVideoInfo*>(&out), options);
+    switch (format) {
+    case GST_VIDEO_FORMAT_I420:
+        return AV_PIX_FMT_YUV420P;
+    case GST_VIDEO_FORMAT_NV12:
+        return AV_PIX_FMT_NV12;
+    case GST_VIDEO_FORMAT_Y42B:
+        return AV_PIX_FMT_YUV422P;
+    case GST_VIDEO_FORMAT_Y444:
+        return AV_PIX_FMT_YUV444P;
+    default:
+        return AV_PIX_FMT_NONE;
+    }
 }
 
-bool convertFrame(GstVideoConverter* converter, const GstVideoFrame* source, GstVideoFrame* destination)
+// Sets the YUV matrix and range the stream says it uses (HD is BT.709, SD BT.601).
+void setColorimetry(SwsContext* context, const GstVideoInfo& in)
 {
-    if (!converter)
-        return false;
-    gst_video_converter_frame(converter, source, destination);
-    return true;
+    const GstVideoColorimetry& c = GST_VIDEO_INFO_COLORIMETRY(&in);
+    const int matrix = c.matrix == GST_VIDEO_COLOR_MATRIX_BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    const int fullRange = c.range == GST_VIDEO_COLOR_RANGE_0_255 ? 1 : 0;
+    const int* coefficients = sws_getCoefficients(matrix);
+    sws_setColorspaceDetails(context, coefficients, fullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                             1 << 16, 1 << 16);
 }
 
 } // namespace
@@ -33,8 +48,7 @@ FrameRenderer::FrameRenderer(VideoFrameTarget* target) : m_target(target) {}
 FrameRenderer::~FrameRenderer()
 {
     clear();
-    if (m_converter)
-        gst_video_converter_free(m_converter);
+    sws_freeContext(m_converter);
 }
 
 QImage FrameRenderer::convert(GstSample* sample, QSize size, bool cached) const
@@ -44,51 +58,49 @@ QImage FrameRenderer::convert(GstSample* sample, QSize size, bool cached) const
     GstVideoInfo in;
     if (!caps || !buffer || !gst_video_info_from_caps(&in, caps))
         return {};
-    if (size.isEmpty())
-        size = QSize(GST_VIDEO_INFO_WIDTH(&in), GST_VIDEO_INFO_HEIGHT(&in));
-
-    QImage image(size, QImage::Format_RGB32);
-    GstVideoInfo out;
-    gst_video_info_set_format(&out, GST_VIDEO_FORMAT_BGRx, size.width(), size.height());
-    // The converter only scales and converts; it wants the timing fields to agree.
-    GST_VIDEO_INFO_FPS_N(&out) = GST_VIDEO_INFO_FPS_N(&in);
-    GST_VIDEO_INFO_FPS_D(&out) = GST_VIDEO_INFO_FPS_D(&in);
-    GST_VIDEO_INFO_INTERLACE_MODE(&out) = GST_VIDEO_INFO_INTERLACE_MODE(&in);
-    GST_VIDEO_INFO_PLANE_STRIDE(&out, 0) = image.bytesPerLine();
-    GST_VIDEO_INFO_SIZE(&out) = image.sizeInBytes();
-
-    GstVideoFrame source;
-    if (!gst_video_frame_map(&source, &in, buffer, GST_MAP_READ))
+    const AVPixelFormat format = pixelFormatOf(GST_VIDEO_INFO_FORMAT(&in));
+    if (format == AV_PIX_FMT_NONE)
         return {};
-    GstBuffer* target =
-        gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_NO_SHARE, image.bits(), image.sizeInBytes(), 0,
-                                    image.sizeInBytes(), nullptr, nullptr);
-    GstVideoFrame destination;
-    bool converted = false;
-    if (gst_video_frame_map(&destination, &out, target, GST_MAP_WRITE)) {
-        if (cached) {
-            QMutexLocker lock(&m_converterMutex);
-            const QByteArray key = QByteArray(gst_video_format_to_string(GST_VIDEO_INFO_FORMAT(&in))) + ' ' +
-                                   QByteArray::number(GST_VIDEO_INFO_WIDTH(&in)) + 'x' +
-                                   QByteArray::number(GST_VIDEO_INFO_HEIGHT(&in)) + ' ' +
-                                   QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
-            if (!m_converter || key != m_converterKey) {
-                if (m_converter)
-                    gst_video_converter_free(m_converter);
-                m_converter = makeConverter(in, out);
-                m_converterKey = key;
-            }
-            converted = convertFrame(m_converter, &source, &destination);
-        } else {
-            GstVideoConverter* converter = makeConverter(in, out);
-            converted = convertFrame(converter, &source, &destination);
-            if (converter)
-                gst_video_converter_free(converter);
-        }
-        gst_video_frame_unmap(&destination);
+    const int width = GST_VIDEO_INFO_WIDTH(&in);
+    const int height = GST_VIDEO_INFO_HEIGHT(&in);
+    if (size.isEmpty())
+        size = QSize(width, height);
+
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &in, buffer, GST_MAP_READ))
+        return {};
+    const uint8_t* planes[4] = {};
+    int strides[4] = {};
+    for (guint i = 0; i < GST_VIDEO_FRAME_N_PLANES(&frame) && i < 4; ++i) {
+        planes[i] = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i));
+        strides[i] = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, i);
     }
-    gst_buffer_unref(target);
-    gst_video_frame_unmap(&source);
+
+    // A frame shown smaller than it is only needs a quick bilinear scale; a grab at full size is
+    // converted without any scaling at all.
+    QImage image(size, QImage::Format_RGB32);
+    uint8_t* destination[4] = {image.bits()};
+    const int destinationStrides[4] = {static_cast<int>(image.bytesPerLine())};
+    const int flags = size == QSize(width, height) ? SWS_POINT : SWS_FAST_BILINEAR;
+    bool converted = false;
+    auto run = [&](SwsContext* context) {
+        if (!context)
+            return;
+        setColorimetry(context, in);
+        converted = sws_scale(context, planes, strides, 0, height, destination, destinationStrides) > 0;
+    };
+    if (cached) {
+        QMutexLocker lock(&m_converterMutex);
+        m_converter = sws_getCachedContext(m_converter, width, height, format, size.width(), size.height(),
+                                           AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+        run(m_converter);
+    } else {
+        SwsContext* context = sws_getContext(width, height, format, size.width(), size.height(),
+                                             AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+        run(context);
+        sws_freeContext(context);
+    }
+    gst_video_frame_unmap(&frame);
     return converted ? image : QImage();
 }
 

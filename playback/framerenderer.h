@@ -9,7 +9,7 @@
 #include <QSize>
 
 typedef struct _GstSample GstSample;
-typedef struct _GstVideoConverter GstVideoConverter;
+struct SwsContext;
 
 namespace talvo {
 
@@ -37,10 +37,10 @@ private:
     VideoFrameTarget* m_target;
     mutable QMutex m_sampleMutex;
     GstSample* m_last = nullptr; // protected by m_sampleMutex
-    // The display conversion is set up once per input format and window size.
+    // The display conversion is set up once per input format and window size (libswscale keeps
+    // its context while nothing changes).
     mutable QMutex m_converterMutex;
-    mutable GstVideoConverter* m_converter = nullptr; // protected by m_converterMutex
-    mutable QByteArray m_converterKey;                // protected by m_converterMutex
+    mutable SwsContext* m_converter = nullptr; // protected by m_converterMutex
 };
 
 } // namespace talvo

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -12,6 +16,37 @@ extern "C" {
 }
 
 namespace talvo {
+namespace {
+
+constexpr int kReadBufferSize = 65536;
+// No timed text sample comes near this; a longer one is cut to it.
+constexpr int kLongestSample = 64 * 1024;
+// Text samples that lie close together are read with one call: on a virtual machine a call costs
+// as much as copying a few kilobytes.
+constexpr int64_t kReadWindow = 64 * 1024;
+
+} // namespace
+
+int TextSampleReader::readFile(void* self, uint8_t* buffer, int size)
+{
+    const ssize_t n = ::read(static_cast<TextSampleReader*>(self)->m_file, buffer, static_cast<size_t>(size));
+    if (n < 0)
+        return AVERROR(errno);
+    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+}
+
+int64_t TextSampleReader::seekFile(void* self, int64_t offset, int whence)
+{
+    const int file = static_cast<TextSampleReader*>(self)->m_file;
+    if (whence == AVSEEK_SIZE) {
+        struct stat info
+        {
+        };
+        return fstat(file, &info) == 0 ? info.st_size : AVERROR(errno);
+    }
+    const off_t position = ::lseek(file, offset, whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : position;
+}
 
 ContainerType ContainerTypeOf(const QString& path)
 {
@@ -36,8 +71,19 @@ void TextSampleReader::close()
         av_packet_free(&m_packet);
     if (m_context)
         avformat_close_input(&m_context);
+    if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+    if (m_file >= 0)
+        ::close(m_file);
+    m_file = -1;
     m_streams.clear();
-    m_readingStarted = false;
+    m_index.clear();
+    m_nextIndexed = 0;
+    m_window.clear();
+    m_windowStart = 0;
+    m_useIndex = false;
 }
 
 bool TextSampleReader::open(const QString& path)
@@ -52,8 +98,24 @@ bool TextSampleReader::open(const QString& path)
         return false;
 
     const QByteArray file = QFile::encodeName(path);
+    m_file = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_file < 0)
+        return false;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferSize));
+    m_io = buffer ? avio_alloc_context(buffer, kReadBufferSize, 0, this, &readFile, nullptr, &seekFile)
+                  : nullptr;
+    m_context = m_io ? avformat_alloc_context() : nullptr;
+    if (!m_context) {
+        if (!m_io)
+            av_free(buffer);
+        close();
+        return false;
+    }
+    m_context->pb = m_io;
+    m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (avformat_open_input(&m_context, file.constData(), format, nullptr) < 0) {
-        m_context = nullptr;
+        m_context = nullptr; // freed by the failed open
+        close();
         return false;
     }
     bool hasMedia = false;
@@ -91,7 +153,10 @@ bool TextSampleReader::open(const QString& path)
         return false;
     }
     m_packet = av_packet_alloc();
-    return m_packet != nullptr;
+    if (!m_packet)
+        return false;
+    indexTextSamples();
+    return true;
 }
 
 qint64 TextSampleReader::durationMs() const
@@ -101,10 +166,86 @@ qint64 TextSampleReader::durationMs() const
     return m_context->duration / (AV_TIME_BASE / 1000);
 }
 
+void TextSampleReader::indexTextSamples()
+{
+    // Reading through the demuxer would seek past and refill a buffer for every picture and sound
+    // sample between two text samples; the index says where the text is, so only that is read.
+    bool hasText = false;
+    for (const StreamInfo& info : m_streams) {
+        if (info.kind != StreamInfo::Text)
+            continue;
+        hasText = true;
+        AVStream* stream = m_context->streams[info.index];
+        const int count = avformat_index_get_entries_count(stream);
+        for (int i = 0; i < count; ++i) {
+            const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+            if (!entry || (entry->flags & AVINDEX_DISCARD_FRAME))
+                continue;
+            m_index.push_back({entry->pos, entry->size, entry->timestamp, info.index});
+        }
+    }
+    std::stable_sort(m_index.begin(), m_index.end(),
+                     [](const IndexedSample& a, const IndexedSample& b) { return a.position < b.position; });
+    // A container without an index of its text (a fragmented file) is read the slow way.
+    m_useIndex = hasText && !m_index.empty();
+}
+
+HResult TextSampleReader::copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp,
+                                     char* buffer, int* size, int* timeMs) const
+{
+    const AVStream* stream = m_context->streams[streamIndex];
+    // Timed text in MP4 starts with its own 16-bit big-endian length.
+    if (stream->codecpar->codec_id == AV_CODEC_ID_MOV_TEXT && length >= 2) {
+        const int textLength = (data[0] << 8) | data[1];
+        data += 2;
+        length = std::min(textLength, length - 2);
+    }
+    const int copied = std::max(0, std::min(length, *size - 1));
+    if (copied > 0)
+        std::memcpy(buffer, data, static_cast<size_t>(copied));
+    buffer[copied] = '\0';
+
+    if (timestamp == AV_NOPTS_VALUE)
+        timestamp = 0;
+    if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0)
+        timestamp -= stream->start_time;
+    const int64_t ms = av_rescale_q(timestamp, stream->time_base, AVRational{1, 1000});
+    if (timeMs)
+        *timeMs = static_cast<int>(std::clamp<int64_t>(ms, 0, INT32_MAX));
+    return kS_OK;
+}
+
 HResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
 {
     if (!m_context || !m_packet || !buffer || !size || *size <= 0)
         return kE_FAIL;
+    if (m_useIndex) {
+        if (m_nextIndexed >= m_index.size())
+            return kEndOfSamples;
+        const IndexedSample& sample = m_index[m_nextIndexed];
+        const int length = std::clamp(sample.size, 0, kLongestSample);
+        if (sample.position < m_windowStart ||
+            sample.position + length > m_windowStart + int64_t(m_window.size())) {
+            // Take in this sample and those that follow it closely.
+            int64_t end = sample.position + length;
+            for (size_t j = m_nextIndexed + 1; j < m_index.size(); ++j) {
+                const int64_t next = m_index[j].position + std::clamp(m_index[j].size, 0, kLongestSample);
+                if (m_index[j].position < sample.position || next - sample.position > kReadWindow)
+                    break;
+                end = std::max(end, next);
+            }
+            m_window.resize(static_cast<size_t>(end - sample.position));
+            m_windowStart = sample.position;
+            if (!m_window.empty() && ::pread(m_file, m_window.data(), m_window.size(), sample.position) !=
+                                         ssize_t(m_window.size())) {
+                m_window.clear();
+                return kE_FAIL; // the file was cut short or the card is gone
+            }
+        }
+        ++m_nextIndexed;
+        return copySample(sample.stream, m_window.data() + (sample.position - m_windowStart), length,
+                          sample.timestamp, buffer, size, timeMs);
+    }
     for (;;) {
         const int result = av_read_frame(m_context, m_packet);
         if (result == AVERROR_EOF)
@@ -117,30 +258,10 @@ HResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
             av_packet_unref(m_packet);
             continue;
         }
-        const AVStream* stream = m_context->streams[index];
-        const uint8_t* data = m_packet->data;
-        int length = m_packet->size;
-        // Timed text in MP4 starts with its own 16-bit big-endian length.
-        if (stream->codecpar->codec_id == AV_CODEC_ID_MOV_TEXT && length >= 2) {
-            const int textLength = (data[0] << 8) | data[1];
-            data += 2;
-            length = std::min(textLength, length - 2);
-        }
-        const int copied = std::max(0, std::min(length, *size - 1));
-        if (copied > 0)
-            std::memcpy(buffer, data, static_cast<size_t>(copied));
-        buffer[copied] = '\0';
-
-        int64_t pts = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
-        if (pts == AV_NOPTS_VALUE)
-            pts = 0;
-        if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0)
-            pts -= stream->start_time;
-        const int64_t ms = av_rescale_q(pts, stream->time_base, AVRational{1, 1000});
-        if (timeMs)
-            *timeMs = static_cast<int>(std::clamp<int64_t>(ms, 0, INT32_MAX));
+        const int64_t timestamp = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
+        const HResult hr = copySample(index, m_packet->data, m_packet->size, timestamp, buffer, size, timeMs);
         av_packet_unref(m_packet);
-        return kS_OK;
+        return hr;
     }
 }
 

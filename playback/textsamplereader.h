@@ -10,6 +10,7 @@
 #include <vector>
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVPacket;
 
 namespace talvo {
@@ -64,10 +65,31 @@ public:
     HResult readSample(char* buffer, int* size, int* timeMs);
 
 private:
+    // Where each text sample lies in the file, from the container's index, in file order.
+    struct IndexedSample
+    {
+        int64_t position;
+        int size;
+        int64_t timestamp;
+        int stream;
+    };
+
+    void indexTextSamples();
+    HResult copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp, char* buffer,
+                       int* size, int* timeMs) const;
+    static int readFile(void* self, uint8_t* buffer, int size);
+    static int64_t seekFile(void* self, int64_t offset, int whence);
+
+    int m_file = -1;
+    AVIOContext* m_io = nullptr;
     AVFormatContext* m_context = nullptr;
     AVPacket* m_packet = nullptr;
     std::vector<StreamInfo> m_streams;
-    bool m_readingStarted = false;
+    std::vector<IndexedSample> m_index;
+    size_t m_nextIndexed = 0;
+    std::vector<uint8_t> m_window; // bytes of the file from m_windowStart on
+    int64_t m_windowStart = 0;
+    bool m_useIndex = false;
 };
 
 } // namespace talvo

@@ -12,9 +12,9 @@ packages=(
     # playback graph
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-    gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-plugins-base-apps
+    gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-plugins-base-apps gstreamer1.0-x
     # telemetry track reader
-    libavformat-dev libavcodec-dev libavutil-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     # info database
     libsqlite3-dev sqlite3
     # fonts: Arial metrics and Korean

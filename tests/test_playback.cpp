@@ -152,6 +152,65 @@ TEST(StreamParser, CutsLongSamplesAndEndsAtOnceWithoutText)
     EXPECT_EQ(missing.ReadTextSample(buffer, &size, &timeMs), kE_FAIL);
 }
 
+// Reads every text sample of a file: the times, the texts and the answer that ended the read.
+struct TextSamples
+{
+    QList<int> times;
+    QList<QByteArray> texts;
+    HResult end = kS_OK;
+};
+
+TextSamples ReadAllTextSamples(const QString& path)
+{
+    TextSamples samples;
+    CStreamParser parser;
+    if (parser.Load(path) != kS_OK) {
+        samples.end = kE_FAIL;
+        return samples;
+    }
+    for (;;) {
+        char buffer[1024] = {};
+        int size = sizeof buffer;
+        int timeMs = -1;
+        samples.end = parser.ReadTextSample(buffer, &size, &timeMs);
+        if (samples.end != kS_OK)
+            return samples;
+        samples.times.append(timeMs);
+        samples.texts.append(QByteArray(buffer));
+    }
+}
+
+TEST(StreamParser, SameSamplesWithoutAnIndexAndAnErrorWhenTheFileEndsEarly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TextSamples whole = ReadAllTextSamples(MediaPath("drive.mp4"));
+    ASSERT_EQ(whole.end, kEndOfSamples);
+
+    // A fragmented file has no index of its samples up front: they are read through the demuxer.
+    const QString fragmented = dir.filePath(u"fragmented.mp4"_s);
+    ASSERT_TRUE(RunFfmpeg({u"-i"_s, MediaPath("drive.mp4"), u"-map"_s, u"0"_s, u"-c"_s, u"copy"_s,
+                           u"-movflags"_s, u"frag_keyframe+empty_moov"_s, fragmented}));
+    // (ffmpeg's remux may add an empty sample and move the times by a few ms: compare the texts.)
+    const TextSamples read = ReadAllTextSamples(fragmented);
+    EXPECT_EQ(read.end, kEndOfSamples);
+    QList<QByteArray> texts = read.texts;
+    texts.removeAll(QByteArray());
+    EXPECT_TRUE(texts == whole.texts) << texts.size() << " samples against " << whole.texts.size();
+
+    // The index promises more than the file holds: the read fails instead of inventing samples.
+    const QString front = dir.filePath(u"front.mp4"_s);
+    ASSERT_TRUE(RunFfmpeg({u"-i"_s, MediaPath("drive.mp4"), u"-map"_s, u"0"_s, u"-c"_s, u"copy"_s,
+                           u"-movflags"_s, u"+faststart"_s, front}));
+    QFile file(front);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    const TextSamples cut = ReadAllTextSamples(front);
+    EXPECT_EQ(cut.end, kE_FAIL);
+    EXPECT_GT(cut.times.size(), 10);
+    EXPECT_LT(cut.times.size(), whole.times.size());
+    EXPECT_TRUE(cut.texts == whole.texts.mid(0, cut.texts.size()));
+}
+
 TEST_F(PlaybackTest, BuildsTheChainsEachRecordingNeeds)
 {
     struct Case
