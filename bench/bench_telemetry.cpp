@@ -121,11 +121,13 @@ int main(int argc, char** argv)
         checksum += tables.totals.distance;
     });
     const double loadMs = bestMs([&] {
-        qint64 duration = 0;
-        TelemetryDecoder decoder(durationMs);
-        readSamples(recording, &duration,
-                    [&decoder](const char* buffer, quint32 timeMs) { decoder.addSample(buffer, timeMs); });
-        checksum += decoder.finish().totals.distance;
+        TextSampleReader reader;
+        reader.open(recording);
+        const TelemetryTables tables =
+            LoadTelemetry(reader.durationMs(), [&reader](char* buffer, int* size, int* timeMs) {
+                return reader.readSample(buffer, size, timeMs);
+            });
+        checksum += tables.totals.distance;
     });
 
     std::printf("recording: %s, %zu samples, %lld ms (checksum %.0f)\n", qPrintable(recording),

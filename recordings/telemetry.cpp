@@ -145,6 +145,25 @@ TelemetryTables TelemetryDecoder::finish()
     return tables;
 }
 
+TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& next, int* sampleCount)
+{
+    TelemetryDecoder decoder(durationMs);
+    std::array<char, kTelemetrySampleSize> buffer;
+    int count = 0;
+    for (;;) {
+        buffer.fill(0);
+        int size = kTelemetrySampleSize;
+        int timeMs = 0;
+        if (next(buffer.data(), &size, &timeMs) != 0)
+            break;
+        decoder.addSample(buffer.data(), static_cast<quint32>(timeMs));
+        ++count;
+    }
+    if (sampleCount)
+        *sampleCount = count;
+    return decoder.finish();
+}
+
 TelemetryTables DecodeTelemetry(qint64 durationMs, const std::vector<TelemetrySample>& samples)
 {
     TelemetryDecoder decoder(durationMs);

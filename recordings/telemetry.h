@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 namespace talvo {
@@ -93,6 +94,15 @@ private:
     int m_byteImpactMaximum = 0;
     int m_lastSecond = 0; // of the last sample read, whatever its form
 };
+
+// Where a load gets its samples from: answers 0 with the next sample in buffer (zero-filled by the
+// caller, NUL-terminated) and its time in ms; anything else at the end or on an error.
+using TelemetrySampleSource = std::function<int(char* buffer, int* size, int* timeMs)>;
+
+// The telemetry stage of opening a recording: reads samples until the source stops answering 0,
+// decoding each one. sampleCount, when given, receives how many were read.
+TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& next,
+                              int* sampleCount = nullptr);
 
 // Feeds the samples to a decoder in order and finishes it.
 TelemetryTables DecodeTelemetry(qint64 durationMs, const std::vector<TelemetrySample>& samples);

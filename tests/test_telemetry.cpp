@@ -4,6 +4,7 @@
 #include "recordings/telemetrysample.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -472,6 +473,45 @@ TEST(TelemetryDecoder, OneLoadPerDecoder)
     // A spent decoder takes nothing more.
     decoder.addSample(fixAt(kC).leftJustified(kTelemetrySampleSize, '\0').constData(), 2000);
     EXPECT_FALSE(decoder.finish().hasTables());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TelemetryLoad, StopsAtTheFirstAnswerThatIsNotASample)
+{
+    // After two samples the source answers the end (38), or a read error.
+    for (const int stop : {38, static_cast<int>(0x80004005u)}) {
+        const QList<QByteArray> samples = {fixAt("3730.0985", "12647.3599", "22.4"),
+                                           "x -128[ff80] y +016[0010] z +004[0004]"};
+        int calls = 0;
+        int count = -1;
+        const TelemetryTables t = LoadTelemetry(
+            5000,
+            [&](char* buffer, int* size, int* timeMs) {
+                ++calls;
+                if (calls > samples.size())
+                    return calls == samples.size() + 1 ? stop : 0; // never asked again after the stop
+                EXPECT_EQ(*size, kTelemetrySampleSize);
+                EXPECT_EQ(buffer[0], '\0') << "every read gets a zeroed buffer";
+                const QByteArray& bytes = samples[calls - 1];
+                std::memcpy(buffer, bytes.constData(), static_cast<size_t>(bytes.size()));
+                *timeMs = 1000 * calls;
+                return 0;
+            },
+            &count);
+        EXPECT_EQ(calls, 3) << stop;
+        EXPECT_EQ(count, 2);
+        ASSERT_EQ(t.speed.size(), 6u);
+        EXPECT_EQ(t.speed[1], 41);
+        EXPECT_EQ(t.gsensor[2].x, -32);
+    }
+    // A recording without any sample ends on the first call, with empty but present tables.
+    int calls = 0;
+    const TelemetryTables none = LoadTelemetry(3000, [&](char*, int*, int*) { return ++calls, 38; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(none.speed, std::vector<int>(4, 0));
 }
 
 } // namespace

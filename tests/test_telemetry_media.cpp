@@ -48,18 +48,10 @@ TelemetryTables loadTelemetry(const QString& path, int* sampleCount)
     *sampleCount = 0;
     if (!reader.open(path))
         return {};
-    TelemetryDecoder decoder(reader.durationMs());
-    std::array<char, kTelemetrySampleSize> buffer;
-    for (;;) {
-        buffer.fill(0);
-        int size = kTelemetrySampleSize;
-        int timeMs = 0;
-        if (reader.readSample(buffer.data(), &size, &timeMs) != kS_OK)
-            break;
-        decoder.addSample(buffer.data(), static_cast<quint32>(timeMs));
-        ++*sampleCount;
-    }
-    return decoder.finish();
+    return LoadTelemetry(
+        reader.durationMs(),
+        [&reader](char* buffer, int* size, int* timeMs) { return reader.readSample(buffer, size, timeMs); },
+        sampleCount);
 }
 
 class GeneratedRecording : public testing::TestWithParam<const char*>
