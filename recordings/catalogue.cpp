@@ -5,11 +5,14 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -22,19 +25,39 @@ struct ListedName
 
 // The folder's entries in name order. The duplicate rule relies on two files of one stem being
 // listed one after the other, which a memory card's own listing gives and a Linux directory
-// (hash order) does not; sorting restores it. nullopt when the folder cannot be listed.
+// (hash order) does not; sorting restores it. nullopt when the folder cannot be listed, or
+// the listing breaks off (a card pulled mid-scan): what was read of it cannot be trusted.
 std::optional<std::vector<ListedName>> listFolder(const QString& path)
 {
-    const QFileInfo folder(path);
-    if (!folder.isDir() || !folder.isReadable() || !folder.isExecutable())
+    const QByteArray encoded = QFile::encodeName(path);
+    DIR* dir = ::opendir(encoded.constData());
+    if (!dir)
         return std::nullopt;
     std::vector<ListedName> names;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        names.push_back({info.fileName(), info.isDir()});
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0) {
+                ::closedir(dir);
+                return std::nullopt;
+            }
+            break;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            // Links count as what they point to, as a card reader's listing would show them.
+            struct stat info
+            {
+            };
+            isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        names.push_back({name, isDirectory});
     }
+    ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) {
         const int folded = QString::compare(a.name, b.name, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a.name < b.name;
@@ -114,7 +137,9 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
             duplicateKey = DuplicateKeyOfName(entry.name);
         }
     }
-    if (!listing || (takenFiles == 0 && seenFolders == 0)) {
+    // A folder that could not be read is left as it is: a transient error on a card (a pulled
+    // card, a bad sector, no permission) must not cost the user the bookmarks and memos of it.
+    if (listing && takenFiles == 0 && seenFolders == 0) {
         // Only an empty folder goes; one with other files just loses its info database.
         QFile::remove(InfoFilePath(m_root, prefixOf(relativePath)));
         QDir().rmdir(folderPath);

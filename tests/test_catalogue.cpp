@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace talvo;
 using namespace talvo::testutil;
 
@@ -263,6 +267,59 @@ TEST_F(CatalogueTest, FolderWhoseStampFailedIsNotPurged)
                            QStringLiteral("memo|991231235959|gone|5")}));
     EXPECT_EQ(infoRows(m_root + QLatin1String("Open/info")),
               QStringList({QStringLiteral("memo|130512142233|present|1700000000")}));
+}
+
+} // namespace
+
+namespace {
+
+// Runs the scan as a user whom permissions bind: as root, in a child process that has given its
+// rights up. Answers the entry count, or -1 when the scan could not run.
+int ScanAsOrdinaryUser(const QString& root, const QString& sharedFolder)
+{
+    if (::geteuid() != 0) {
+        RecordingCatalogue catalogue;
+        return CatalogueScanner([] { return kStamp; }).ScanRecordings(root, catalogue);
+    }
+    // The child needs a way down to the card.
+    QFile::setPermissions(sharedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(255);
+        RecordingCatalogue catalogue;
+        const int count = CatalogueScanner([] { return kStamp; }).ScanRecordings(root, catalogue);
+        ::_exit(count);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(CatalogueTest, AFolderThatCannotBeListedKeepsItsInfoDatabase)
+{
+    touch({QStringLiteral("Normal/H130512_142233_N.mp4"), QStringLiteral("Locked/H130512_150000_E.mp4")});
+    const QByteArray bookmarks("bookmarks and memos of the locked folder");
+    WriteFile(m_root + QStringLiteral("Locked/info"), bookmarks);
+    for (const QString& folder : QStringList{m_root, m_root + QStringLiteral("Normal")})
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    // Writable and enterable, but its names cannot be read.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_root + QStringLiteral("Locked")).constData(), 0333), 0);
+
+    const int count = ScanAsOrdinaryUser(m_root, m_dir.path());
+    ::chmod(QFile::encodeName(m_root + QStringLiteral("Locked")).constData(), 0755);
+    ASSERT_NE(count, -1) << "could not run the scan without root's rights";
+    EXPECT_EQ(count, 1) << "the readable folder is still scanned";
+    EXPECT_EQ(ReadFile(m_root + QStringLiteral("Locked/info")), bookmarks);
+    EXPECT_TRUE(exists(QStringLiteral("Locked/H130512_150000_E.mp4")));
+
+    // Once it can be read again it is scanned as usual.
+    EXPECT_EQ(scan(), 2);
 }
 
 } // namespace
