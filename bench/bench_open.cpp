@@ -19,14 +19,9 @@ namespace {
 
 double barePrerollMs(const QString& path)
 {
-    const QByteArray description =
-        bench::BarePipeline(path, QStringLiteral("fakesink sync=true"), QStringLiteral("fakesink sync=true"))
-            .toUtf8();
     QElapsedTimer timer;
     timer.start();
-    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    GstElement* pipeline = bench::PrerolledBarePipeline(path, QStringLiteral("fakesink sync=true"));
     const double ms = timer.nsecsElapsed() / 1e6;
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);

@@ -67,12 +67,7 @@ void runEventsFor(int ms)
 
 double bareCpu(const QString& path)
 {
-    const QByteArray description =
-        bench::BarePipeline(path, QStringLiteral("ximagesink"), QStringLiteral("fakesink sync=true"))
-            .toUtf8();
-    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    GstElement* pipeline = bench::PrerolledBarePipeline(path, QStringLiteral("ximagesink"));
     const double start = cpuSeconds();
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     runEventsFor(kPlaySeconds * 1000);

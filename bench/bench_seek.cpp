@@ -21,12 +21,7 @@ int main(int argc, char** argv)
     PreloadPlaybackPlugins();
     const QString path = bench::MediaFile("bench_1080p.mp4");
 
-    const QByteArray description =
-        bench::BarePipeline(path, QStringLiteral("fakesink sync=true"), QStringLiteral("fakesink sync=true"))
-            .toUtf8();
-    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    GstElement* pipeline = bench::PrerolledBarePipeline(path, QStringLiteral("fakesink sync=true"));
 
     VideoFrameTarget front;
     VideoFrameTarget rear;

@@ -6,6 +6,11 @@
 #include <QProcess>
 #include <QString>
 
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +42,16 @@ inline QString BarePipeline(const QString& path, const QString& videoSink, const
                           "d.video_1 ! queue ! avdec_h264 ! videoconvert ! video/x-raw,format=BGRx ! %2 "
                           "d.audio_0 ! queue ! avdec_aac ! audioconvert ! %3")
         .arg(path, videoSink, soundSink);
+}
+
+// The bare pipeline built and prerolled (paused on its first frames), as gst-launch-1.0 would.
+inline GstElement* PrerolledBarePipeline(const QString& path, const QString& videoSink)
+{
+    const QByteArray description = BarePipeline(path, videoSink, QStringLiteral("fakesink sync=true")).toUtf8();
+    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);
+    return pipeline;
 }
 
 inline double Median(std::vector<double> values)
