@@ -187,8 +187,10 @@ bool CIniFile::writeString(QStringView section, QStringView key, const QString& 
     QString text = file.lines.join(file.lineEnd);
     if (file.endsWithLineEnd || !range)
         text += file.lineEnd;
-    out.write(text.toUtf8());
-    return out.commit();
+    const QByteArray bytes = text.toUtf8();
+    // Qt 6.4's commit() can report success after its own flush failed (a full card), putting a
+    // truncated file in place: flush and check first.
+    return out.write(bytes) == bytes.size() && out.flush() && out.commit();
 }
 
 bool CIniFile::writeInt(QStringView section, QStringView key, int value) const

@@ -1,22 +1,10 @@
 #pragma once
-// How the main window puts a question or a notice to the user. The answer follows the dialog
-// results the callers test: 1 for the left button of a pair (Yes, OK), 2 for the others.
+// How the main window puts a question or a notice to the user. The message types, the results and
+// MessageFunction live in messagefunction.h, so that code without widgets can ask too.
 
-#include <QString>
-
-#include <functional>
-
-class QWidget;
+#include "app/messagefunction.h"
 
 namespace talvo {
-
-constexpr int kMessageYesNo = 4;
-constexpr int kMessageWarning = 48;
-constexpr int kMessageInformation = 64;
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-
-using MessageFunction = std::function<int(QWidget* owner, int type, const QString& text)>;
 
 // A plain Qt message box with the viewer's own button labels.
 int ShowPlainMessage(QWidget* owner, int type, const QString& text, int languageIndex);

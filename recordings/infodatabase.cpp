@@ -62,7 +62,8 @@ bool backUpFile(const QString& from, const QString& to)
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             return false;
     }
-    return out.commit();
+    // Qt 6.4's commit() can report success after its own flush failed: flush and check first.
+    return out.flush() && out.commit();
 }
 
 bool runTransaction(CppSQLite3DB& db, const QString& infoPath, std::initializer_list<QString> statements)
