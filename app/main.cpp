@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The map windows' browser shares its rendering context with the rest of the program.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf16(talvo::kProgramBaseName));
     QApplication::setApplicationVersion(QString::fromUtf16(talvo::kVersionText));
