@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QScreen>
 
@@ -16,7 +17,8 @@ using namespace talvo;
 
 namespace {
 const QColor kBackground(25, 25, 25);
-}
+const QPoint kLogoPosition(46, 12);
+} // namespace
 
 CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths)
@@ -41,6 +43,11 @@ bool CCorvaneDlg::OnInitDialog()
     move(rect.topLeft());
 
     m_productTitle = QString::fromUtf16(kProductTitle);
+    m_background = QPixmap(QStringLiteral(":/skin/2001.png"));
+    m_logo = QPixmap(QStringLiteral(":/skin/213.png"));
+    const QIcon icon(QStringLiteral(":/icon/205.png"));
+    if (!icon.isNull())
+        setWindowIcon(icon);
     m_versionText = QString::fromUtf16(kVersionText);
 
     QDir().mkpath(m_paths.programFolder);
@@ -112,7 +119,12 @@ void CCorvaneDlg::SetUiState(UiState state)
 void CCorvaneDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    if (m_background.isNull())
+        painter.fillRect(rect(), kBackground);
+    else
+        painter.drawPixmap(0, 0, m_background);
+    if (!m_logo.isNull())
+        painter.drawPixmap(kLogoPosition, m_logo);
 }
 
 void CCorvaneDlg::closeEvent(QCloseEvent* event)

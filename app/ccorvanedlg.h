@@ -6,6 +6,7 @@
 #include "app/viewersettings.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 
 class CCorvaneDlg : public QDialog
@@ -73,6 +74,8 @@ private:
 
     int m_languageIndex = 1;
     int m_screenClass = 0;
+    QPixmap m_background; // bitmap 2001, the whole window
+    QPixmap m_logo;       // the logo image, drawn over the background
     QString m_productTitle;
     QString m_versionText;
 
