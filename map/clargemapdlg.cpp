@@ -1,0 +1,188 @@
+#include "map/clargemapdlg.h"
+
+#include "map/csmallmapdlg.h"
+#include "map/mapowner.h"
+#include "skin/cxskinbutton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace talvo {
+
+namespace {
+
+// The browser below the button strip: width - 5, height - 44.
+constexpr QRect kBrowserRect(3, 41, CLargeMapDlg::kWidth - 5, CLargeMapDlg::kHeight - 44);
+// "map lock" and "map unlock" share one place; the close button sits at the top right.
+constexpr QRect kLockRect(16, 6, 52, 25);
+constexpr QRect kCloseRect(CLargeMapDlg::kWidth - 24 - 14, 10, 24, 16);
+
+struct ButtonLook
+{
+    int normal, pressed, hover;
+};
+constexpr ButtonLook kLockLook{2213, 2214, 2215};
+constexpr ButtonLook kUnlockLook{2216, 2217, 2218};
+constexpr ButtonLook kCloseLook{2235, 2236, 2237};
+
+CxSkinButton* makeButton(QWidget* parent, const QRect& rect, int id, const ButtonLook& look)
+{
+    // The pictures carry the look; the face text stays empty. A missing picture leaves the
+    // button blank but working.
+    auto* button = new CxSkinButton(QString(), CxSkinButton::PushButton, rect, parent, id);
+    button->SetBitmaps(look.normal, look.pressed, look.hover, look.normal, 0);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+CLargeMapDlg::CLargeMapDlg(IMapOwner* owner, const MapTileSettings& tiles, QWidget* parent)
+    : MapWindow(owner, tiles,
+                {kBackground, QSize(kWidth, kHeight), kBrowserRect, IDC_EXPLORER, kLargeWindowSizeCallback},
+                parent)
+{
+    m_lock = makeButton(this, kLockRect, IDC_MAP_LOCK, kLockLook);
+    m_unlock = makeButton(this, kLockRect, IDC_MAP_UNLOCK, kUnlockLook);
+    m_unlock->hide();
+    m_close = makeButton(this, kCloseRect, IDC_CLOSE, kCloseLook);
+    connect(m_lock, &QAbstractButton::clicked, this, &CLargeMapDlg::OnMapLock);
+    connect(m_unlock, &QAbstractButton::clicked, this, &CLargeMapDlg::OnMapUnlock);
+    connect(m_close, &QAbstractButton::clicked, this, &CLargeMapDlg::switchSize);
+    // Key presses go to whichever widget has the focus, deep inside the browser as often as
+    // not; only the application sees them all before they arrive.
+    qApp->installEventFilter(this);
+}
+
+CLargeMapDlg::~CLargeMapDlg() = default;
+
+QRect CLargeMapDlg::Placement(const QRect& ownerRect)
+{
+    return QRect(ownerRect.left() - kWidth - 1, ownerRect.top(), kWidth, kHeight);
+}
+
+bool CLargeMapDlg::isDocked() const
+{
+    return !m_lock->isHidden();
+}
+
+void CLargeMapDlg::beforeShow()
+{
+    // Every showing starts docked.
+    m_lock->show();
+    m_unlock->hide();
+}
+
+void CLargeMapDlg::afterShow()
+{
+    owner()->OnOwnerMove();
+    ApplyView();
+    applyLargeMapOptions();
+}
+
+void CLargeMapDlg::pageReady()
+{
+    if (isVisible())
+        applyLargeMapOptions();
+}
+
+void CLargeMapDlg::applyLargeMapOptions()
+{
+    // Cleared only once the page took them: a showing before the page was ready would
+    // otherwise use up the run's only chance.
+    if (m_largeMapOptionsPending && CallScript(QStringLiteral("setLargeMapOptions")))
+        m_largeMapOptionsPending = false;
+}
+
+void CLargeMapDlg::switchSize()
+{
+    owner()->mapView().sizeFlag = QStringLiteral("0");
+    if (CSmallMapDlg* small = owner()->smallMap())
+        small->show();
+    hide();
+}
+
+void CLargeMapDlg::OnMapLock()
+{
+    m_lock->hide();
+    m_unlock->show();
+}
+
+void CLargeMapDlg::OnMapUnlock()
+{
+    m_lock->show();
+    m_unlock->hide();
+    owner()->OnOwnerMove();
+}
+
+void CLargeMapDlg::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!owner()->isFullScreenShown())
+            owner()->OnFullScreen();
+        else if (owner()->fullScreenHasTwoVideos())
+            owner()->SwitchFullScreenCamera();
+        break;
+    case Qt::Key_Space:
+        if (owner()->isPauseButtonShown())
+            owner()->OnPause();
+        else
+            owner()->OnPlay();
+        break;
+    case Qt::Key_1:
+    case Qt::Key_2:
+        // The digit keys of the main block only, not those of the keypad.
+        if (!(modifiers & Qt::KeypadModifier))
+            owner()->ToggleMirror(key == Qt::Key_1 ? 1 : 2);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CLargeMapDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    OnKeyDown(key->key(), key->modifiers());
+    return true;
+}
+
+void CLargeMapDlg::mousePressEvent(QMouseEvent* event)
+{
+    // Floating, the background works as a caption: the window is dragged by it.
+    if (event->button() != Qt::LeftButton || isDocked()) {
+        MapWindow::mousePressEvent(event);
+        return;
+    }
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CLargeMapDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging)
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    else
+        MapWindow::mouseMoveEvent(event);
+}
+
+void CLargeMapDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragging && event->button() == Qt::LeftButton)
+        m_dragging = false;
+    else
+        MapWindow::mouseReleaseEvent(event);
+}
+
+} // namespace talvo

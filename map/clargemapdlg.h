@@ -1,0 +1,73 @@
+#pragma once
+// The large map window: 500 x 600, docked against the main window's left edge or, once its lock
+// is undone, floating wherever it is dragged by its background. Its keys drive the player.
+
+#include "map/mapwindow.h"
+
+#include <QPoint>
+
+class CxSkinButton;
+
+namespace talvo {
+
+class CLargeMapDlg : public MapWindow
+{
+    Q_OBJECT
+public:
+    enum ControlId
+    {
+        IDC_EXPLORER = 1004,
+        IDC_CLOSE = 1039,
+        IDC_MAP_LOCK = 1040,
+        IDC_MAP_UNLOCK = 1041
+    };
+    static constexpr int kBackground = 2007;
+    static constexpr int kWidth = 500;
+    static constexpr int kHeight = 600;
+
+    CLargeMapDlg(IMapOwner* owner, const MapTileSettings& tiles, QWidget* parent = nullptr);
+    ~CLargeMapDlg() override;
+
+    // Docked while the "map lock" button shows; the owner's move handling moves it only then.
+    bool isDocked() const;
+    // The page's large-map options are still to be applied (they go out once per run).
+    bool largeMapOptionsPending() const { return m_largeMapOptionsPending; }
+
+    CxSkinButton* lockButton() const { return m_lock; }
+    CxSkinButton* unlockButton() const { return m_unlock; }
+    CxSkinButton* closeButton() const { return m_close; }
+
+    // Docked against the owner's left edge: one pixel of gap, same top.
+    static QRect Placement(const QRect& ownerRect);
+
+    // Every key press inside the window, the browser included, comes here and goes no further.
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    QRect placement(const QRect& ownerRect) const override { return Placement(ownerRect); }
+    void beforeShow() override;
+    void afterShow() override;
+    void pageReady() override;
+    void switchSize() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void OnMapLock();
+    void OnMapUnlock();
+    void applyLargeMapOptions();
+
+    CxSkinButton* m_lock = nullptr; // children
+    CxSkinButton* m_unlock = nullptr;
+    CxSkinButton* m_close = nullptr;
+    // One large window lives for the whole run, so its own flag is the run's flag.
+    bool m_largeMapOptionsPending = true;
+    // Dragging by the background while floating, where the window system does not move it.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};
+
+} // namespace talvo
