@@ -4,6 +4,8 @@
 #include "app/tempfiles.h"
 #include "i18n/labels.h"
 #include "i18n/language.h"
+#include "skin/cmsgboxdlg.h"
+#include "skin/skinfonts.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -24,7 +26,7 @@ CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths)
 {
     m_showMessage = [this](QWidget* owner, int type, const QString& text) {
-        return ShowPlainMessage(owner, type, text, m_languageIndex);
+        return CMsgBoxDlg::ShowMessage(owner, ownerLook(), type, text);
     };
 }
 
@@ -88,6 +90,17 @@ void CCorvaneDlg::ApplyChosenFolder(const QString& folder)
     m_recordingFolder = FolderWithSeparator(folder);
     m_settings.dir = m_recordingFolder;
     WriteRecordingFolder(m_paths.settingsFile(), m_recordingFolder);
+}
+
+OwnerLook CCorvaneDlg::ownerLook() const
+{
+    OwnerLook look;
+    look.languageIndex = m_languageIndex;
+    look.screenClass = m_screenClass;
+    look.firstFont = CellHeightFont(QStringLiteral("Arial"), 15, QFont::Normal);
+    look.secondFont = CellHeightFont(QStringLiteral("Arial"), 15, QFont::Bold);
+    look.logo = m_logo.toImage();
+    return look;
 }
 
 int CCorvaneDlg::ShowMessage(int type, const QString& text)

@@ -2,8 +2,9 @@
 // The main window: owns every other window, the players and the recording data for the whole run.
 
 #include "app/apppaths.h"
-#include "app/messagebox.h"
+#include "app/messagefunction.h"
 #include "app/viewersettings.h"
+#include "skin/ownerlook.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -67,6 +68,8 @@ protected:
 private:
     void SetUiState(UiState state);
     int ShowMessage(int type, const QString& text);
+    // What the skinned dialogs take from the main window: language, screen class, fonts, logo.
+    talvo::OwnerLook ownerLook() const;
 
     talvo::AppPaths m_paths;
     talvo::ViewerSettings m_settings;

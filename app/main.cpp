@@ -1,5 +1,6 @@
 #include "app/apppaths.h"
 #include "app/ccorvaneapp.h"
+#include "skin/skinfonts.h"
 
 #include <QApplication>
 
@@ -10,6 +11,9 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf16(talvo::kProgramBaseName));
     QApplication::setApplicationVersion(QString::fromUtf16(talvo::kVersionText));
+
+    // The skin names its faces "Arial" and "돋움": map them onto the bundled fonts.
+    talvo::InstallFontSubstitutions();
 
     CCorvaneApp app;
     app.InitInstance();

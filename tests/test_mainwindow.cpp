@@ -4,9 +4,12 @@
 #include "app/tempfiles.h"
 #include "i18n/labels.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,30 @@ TEST_F(MainWindowTest, CloseDoesNothingWhileBusyAndEscapeNeverCloses)
     dlg.close(); // the window manager's close asks the same question
     EXPECT_EQ(m_asked.size(), 1);
     EXPECT_FALSE(dlg.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheCloseQuestionComesInTheSkinnedMessageBox)
+{
+    CCorvaneDlg dlg(m_paths);
+    dlg.OnInitDialog();
+    dlg.show();
+    QString title;
+    QTimer::singleShot(300, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        title = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape); // Escape answers No
+    });
+    dlg.OnCloseCommand();
+    EXPECT_EQ(title, QStringLiteral("Corvane MSG BOX"));
+    EXPECT_TRUE(dlg.isVisible()) << "No keeps the viewer open";
+    EXPECT_FALSE(QFile::exists(m_paths.settingsFile()));
+    dlg.hide();
 }
 
 } // namespace
