@@ -148,7 +148,7 @@ const char* StateName(State state)
     return "";
 }
 
-struct ButtonSpec
+struct ButtonEntry
 {
     QString name;
     QRect place; // in the main window; null: on a checkerboard of the button's size
@@ -161,22 +161,22 @@ struct ButtonSpec
     CxSkinButton::Type type = CxSkinButton::PushButton;
 };
 
-QImage ButtonIn(const ButtonSpec& spec, State state)
+QImage ButtonIn(const ButtonEntry& item, State state)
 {
-    const QPixmap backdrop = spec.place.isNull()
-                                 ? QPixmap::fromImage(Checkerboard(SkinBitmap(spec.normal).size()))
-                                 : BackgroundAt(spec.place);
+    const QPixmap backdrop = item.place.isNull()
+                                 ? QPixmap::fromImage(Checkerboard(SkinBitmap(item.normal).size()))
+                                 : BackgroundAt(item.place);
     auto host = Host(backdrop);
     auto* button =
-        new CxSkinButton(spec.caption, spec.type, QRect(QPoint(0, 0), backdrop.size()), host.get(), 1);
-    button->SetBitmaps(spec.normal, spec.pressed, spec.hover, spec.disabled, 0);
-    button->setFont(spec.font);
-    if (spec.normalText.isValid())
-        button->setNormalTextColour(spec.normalText);
-    if (spec.hoverText.isValid())
-        button->setHoverTextColour(spec.hoverText);
-    button->setTextFormat(spec.format);
-    button->setFocusMargin(spec.focusMargin);
+        new CxSkinButton(item.caption, item.type, QRect(QPoint(0, 0), backdrop.size()), host.get(), 1);
+    button->SetBitmaps(item.normal, item.pressed, item.hover, item.disabled, 0);
+    button->setFont(item.font);
+    if (item.normalText.isValid())
+        button->setNormalTextColour(item.normalText);
+    if (item.hoverText.isValid())
+        button->setHoverTextColour(item.hoverText);
+    button->setTextFormat(item.format);
+    button->setFocusMargin(item.focusMargin);
     host->show();
     switch (state) {
     case State::Hover:
@@ -201,7 +201,7 @@ Section Buttons(int language)
 {
     const QColor grey(153, 153, 153);
     const QString camera = QString::fromUtf16(u"\u25D1\u3000") + LabelText(Label::Camera1, language);
-    const QList<ButtonSpec> specs = {
+    const QList<ButtonEntry> items = {
         {QStringLiteral("1003 folder"), {565, 6, 52, 25}, 2012, 2013, 2014, 2011, {}, {}, {}, {}},
         {QStringLiteral("1005 capture"), {679, 6, 52, 25}, 2022, 2023, 2024, 2021, {}, {}, {}, {}},
         {QStringLiteral("1042 play"), {89, 573, 23, 16}, 2156, 2157, 2158, 2155, {}, {}, {}, {}},
@@ -279,15 +279,15 @@ Section Buttons(int language)
     Section section{language == kLanguageKorean ? QStringLiteral("CxSkinButton, Korean captions")
                                                 : QStringLiteral("CxSkinButton, English captions"),
                     {}};
-    for (const ButtonSpec& spec : specs) {
-        if (language == kLanguageKorean && spec.caption.isEmpty())
+    for (const ButtonEntry& item : items) {
+        if (language == kLanguageKorean && item.caption.isEmpty())
             continue;
         QList<State> states = {State::Normal, State::Hover, State::Pressed, State::Disabled};
-        if (spec.type != CxSkinButton::PushButton)
+        if (item.type != CxSkinButton::PushButton)
             states.insert(3, State::Checked);
         for (State state : states)
             section.tiles.append(
-                {spec.name + QStringLiteral(", ") + QLatin1String(StateName(state)), ButtonIn(spec, state)});
+                {item.name + QStringLiteral(", ") + QLatin1String(StateName(state)), ButtonIn(item, state)});
     }
     return section;
 }
@@ -346,7 +346,7 @@ Section ShapesAndDrawModes()
 
 // ---- sliders ----
 
-struct SliderSpec
+struct SliderEntry
 {
     QString name;
     QRect place;
@@ -357,7 +357,7 @@ struct SliderSpec
 Section Sliders()
 {
     Section section{QStringLiteral("CMySliderCtrl"), {}};
-    const QList<SliderSpec> specs = {
+    const QList<SliderEntry> items = {
         {QStringLiteral("1034 seek bar"), {90, 497, 720, 14}, 2004, 720},
         {QStringLiteral("1035 volume"), {712, 575, 100, 14}, 2005, 99},
     };
@@ -380,25 +380,25 @@ Section Sliders()
         {NoSelection, "no selection set"},
         {Beyond, "value range max + 1"},
     };
-    for (const SliderSpec& spec : specs) {
+    for (const SliderEntry& item : items) {
         for (const auto& [kind, what] : kinds) {
-            auto host = Host(BackgroundAt(spec.place));
+            auto host = Host(BackgroundAt(item.place));
             auto* slider = new CMySliderCtrl(host.get(), 1034);
-            slider->SetSkin(spec.channel, spec.place.width(), spec.place.height(), 8, 14);
-            slider->SetRangeMax(spec.range);
+            slider->SetSkin(item.channel, item.place.width(), item.place.height(), 8, 14);
+            slider->SetRangeMax(item.range);
             if (kind != NoSelection)
-                slider->SetSelection(spec.range);
-            slider->setPosition(kind == Start ? 0 : kind == Beyond ? spec.range + 1 : spec.range / 2);
+                slider->SetSelection(item.range);
+            slider->setPosition(kind == Start ? 0 : kind == Beyond ? item.range + 1 : item.range / 2);
             if (kind == Marked)
-                slider->SetMark(spec.range / 2);
+                slider->SetMark(item.range / 2);
             if (kind == Disabled) {
-                slider->SetMark(spec.range / 3);
+                slider->SetMark(item.range / 3);
                 slider->setSliderEnabled(false);
             }
             host->show();
             if (kind == Dragging)
                 Send(slider, QEvent::MouseButtonPress, QPoint(slider->thumbLeft() + 4, 7), Qt::LeftButton);
-            section.tiles.append({spec.name + QStringLiteral(", ") + QLatin1String(what), Grab(host.get())});
+            section.tiles.append({item.name + QStringLiteral(", ") + QLatin1String(what), Grab(host.get())});
         }
     }
     return section;
@@ -409,7 +409,7 @@ Section Sliders()
 Section Labels()
 {
     Section section{QStringLiteral("CSkinStatic"), {}};
-    struct LabelSpec
+    struct LabelEntry
     {
         QString caption;
         QSize size;
@@ -422,7 +422,7 @@ Section Labels()
         int border = 0;
     };
     const QColor grey(153, 153, 153);
-    const QList<LabelSpec> specs = {
+    const QList<LabelEntry> items = {
         {QStringLiteral("time, F2, left"),
          {90, 20},
          QStringLiteral("01:23 / 05:00"),
@@ -504,22 +504,22 @@ Section Labels()
          false,
          6},
     };
-    for (const LabelSpec& spec : specs) {
-        auto host = Host(spec.transparent ? BackgroundAt(QRect(QPoint(300, 300), spec.size))
-                                          : QPixmap::fromImage(Checkerboard(spec.size)));
+    for (const LabelEntry& item : items) {
+        auto host = Host(item.transparent ? BackgroundAt(QRect(QPoint(300, 300), item.size))
+                                          : QPixmap::fromImage(Checkerboard(item.size)));
         auto* label = new CSkinStatic(host.get());
-        label->setGeometry(QRect(QPoint(0, 0), spec.size));
-        label->setText(spec.text);
-        if (spec.font)
-            label->setSkinFont(*spec.font);
-        label->setTextColour(spec.text_colour);
-        if (spec.background.isValid())
-            label->setBackgroundColour(spec.background);
-        label->setTextFormat(spec.format);
-        label->setTransparent(spec.transparent);
-        label->setBorderWidth(spec.border);
+        label->setGeometry(QRect(QPoint(0, 0), item.size));
+        label->setText(item.text);
+        if (item.font)
+            label->setSkinFont(*item.font);
+        label->setTextColour(item.text_colour);
+        if (item.background.isValid())
+            label->setBackgroundColour(item.background);
+        label->setTextFormat(item.format);
+        label->setTransparent(item.transparent);
+        label->setBorderWidth(item.border);
         host->show();
-        section.tiles.append({spec.caption, Grab(host.get())});
+        section.tiles.append({item.caption, Grab(host.get())});
     }
     return section;
 }
@@ -639,7 +639,7 @@ OwnerLook Look(int language)
     return look;
 }
 
-struct BoxSpec
+struct BoxEntry
 {
     QString caption;
     int type;
@@ -655,7 +655,7 @@ struct BoxSpec
 Section MessageBoxes()
 {
     Section section{QStringLiteral("CMsgBoxDlg"), {}};
-    const QList<BoxSpec> specs = {
+    const QList<BoxEntry> items = {
         {QStringLiteral("type 4, English, pointer over Yes"),
          4,
          1,
@@ -687,20 +687,20 @@ Section MessageBoxes()
          true},
         {QStringLiteral("plain variant, type 4"), 4, 1, LabelText(Label::DefaultSettingsQuestion, 1), true},
     };
-    for (const BoxSpec& spec : specs) {
-        CMsgBoxDlg box(nullptr, Look(spec.language));
-        box.setType(spec.type);
-        box.setMessageText(spec.text);
-        box.setPlainVariant(spec.plain);
-        box.setLeftCaption(spec.left);
-        box.setRightCaption(spec.right);
-        box.setIconKind(spec.iconKind);
+    for (const BoxEntry& item : items) {
+        CMsgBoxDlg box(nullptr, Look(item.language));
+        box.setType(item.type);
+        box.setMessageText(item.text);
+        box.setPlainVariant(item.plain);
+        box.setLeftCaption(item.left);
+        box.setRightCaption(item.right);
+        box.setIconKind(item.iconKind);
         box.show();
-        if (spec.hoverLeft == 1)
+        if (item.hoverLeft == 1)
             Send(box.yesButton(), QEvent::Enter, QPoint(5, 5));
-        if (spec.hoverLeft == 2)
+        if (item.hoverLeft == 2)
             Send(box.noButton(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
-        section.tiles.append({spec.caption, Grab(&box)});
+        section.tiles.append({item.caption, Grab(&box)});
         box.hide();
     }
     return section;
@@ -709,26 +709,26 @@ Section MessageBoxes()
 Section Popups()
 {
     Section section{QStringLiteral("CColorToolTip and CAboutDlg"), {}};
-    struct TipSpec
+    struct TipEntry
     {
         QString caption;
         QSize size;
         QString text;
     };
-    for (const TipSpec& spec :
-         {TipSpec{QStringLiteral("seek tooltip"), {46, 20}, QStringLiteral("01:23")},
-          TipSpec{QStringLiteral("volume tooltip"), {20, 20}, QStringLiteral("50")},
-          TipSpec{QStringLiteral("brightness tooltip"), {30, 20}, QStringLiteral("-30")},
-          TipSpec{QStringLiteral("default colours"), {60, 20}, QStringLiteral("12:05")}}) {
+    for (const TipEntry& item :
+         {TipEntry{QStringLiteral("seek tooltip"), {46, 20}, QStringLiteral("01:23")},
+          TipEntry{QStringLiteral("volume tooltip"), {20, 20}, QStringLiteral("50")},
+          TipEntry{QStringLiteral("brightness tooltip"), {30, 20}, QStringLiteral("-30")},
+          TipEntry{QStringLiteral("default colours"), {60, 20}, QStringLiteral("12:05")}}) {
         CColorToolTip tip;
-        tip.Create(spec.size.width(), spec.size.height());
-        if (spec.caption != QStringLiteral("default colours")) {
+        tip.Create(item.size.width(), item.size.height());
+        if (item.caption != QStringLiteral("default colours")) {
             tip.setTipFont(F(15, QFont::Normal));
             tip.setTextColour(Qt::white);
             tip.setBackgroundColour(QColor(51, 51, 51));
         }
-        tip.ShowAt(spec.text, 400, 400);
-        section.tiles.append({spec.caption, Grab(&tip)});
+        tip.ShowAt(item.text, 400, 400);
+        section.tiles.append({item.caption, Grab(&tip)});
         tip.Hide();
     }
     for (const bool withAddress : {true, false}) {
