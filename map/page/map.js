@@ -215,12 +215,14 @@ function setPrintMapOptions() {
     for (var i = 0; i < buttons.length; i++) buttons[i].style.display = 'none';
 }
 
+// Without animation: an animated zoom ends on the next animation frames, which a browser holds
+// back while the window is covered or not yet painted, and then the host would hear nothing.
 function setZoomIn() {
-    visibleMap().zoomIn();
+    visibleMap().zoomIn(1, { animate: false });
 }
 
 function setZoomOut() {
-    visibleMap().zoomOut();
+    visibleMap().zoomOut(1, { animate: false });
 }
 
 function changeMapSize(size) {
