@@ -2,11 +2,20 @@
 // Small helpers of the settings tests: the expected files in tests/fixtures/settings, and whole
 // files read and written as bytes.
 
+#include "app/messagefunction.h"
+#include "i18n/labels.h"
+
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QTime>
 
 #include <csignal>
+#include <deque>
+#include <ostream>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -33,6 +42,48 @@ inline QByteArray Fixture(const char* name)
 {
     return ReadBytes(FixturePath(name));
 }
+
+// The clock the settings tests run at: 5 March 2024, 07:08:09.
+inline const QDateTime kMorning(QDate(2024, 3, 5), QTime(7, 8, 9));
+
+// One message put to the user: its box type and text.
+struct Message
+{
+    int type;
+    QString text;
+
+    bool operator==(const Message&) const = default;
+};
+
+inline void PrintTo(const Message& message, std::ostream* os)
+{
+    *os << message.type << " \"" << message.text.toStdString() << "\"";
+}
+
+inline Message message(int type, Label label, int language = kLanguageEnglish)
+{
+    return {type, LabelText(label, language)};
+}
+
+// Stands in for the message box: remembers every message and answers from a queue (No, Cancel
+// or plain OK once it runs dry).
+struct ScriptedMessages
+{
+    std::vector<Message> messages;
+    std::deque<int> answers;
+
+    MessageFunction function()
+    {
+        return [this](QWidget*, int type, const QString& text) {
+            messages.push_back({type, text});
+            if (answers.empty())
+                return kIdCancel;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+    }
+};
 
 // Lowers the largest file this process may write until destroyed, so that writing runs out of
 // room the way it does on a full card, whatever the user's privileges (tests run as root, so

@@ -23,34 +23,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <deque>
-#include <sys/resource.h>
 
 using namespace talvo;
 using namespace talvo::testutil;
 
 namespace {
-
-const QDateTime kMorning(QDate(2024, 3, 5), QTime(7, 8, 9));
-
-struct Message
-{
-    int type;
-    QString text;
-
-    bool operator==(const Message&) const = default;
-};
-
-void PrintTo(const Message& message, std::ostream* os)
-{
-    *os << message.type << " \"" << message.text.toStdString() << "\"";
-}
-
-Message message(int type, Label label, int language = kLanguageEnglish)
-{
-    return {type, LabelText(label, language)};
-}
 
 class SettingsDialogTest : public testing::Test
 {
@@ -71,14 +48,7 @@ protected:
         s.folderChosen = [this](const QString& folder) {
             m_chosenFolders.push_back(folder);
         };
-        s.showMessage = [this](QWidget*, int type, const QString& text) {
-            m_messages.push_back({type, text});
-            if (m_answers.empty())
-                return kIdCancel;
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        };
+        s.showMessage = m_box.function();
         s.chooseFolder = [this](QWidget*, const QString& start) {
             m_browserStarts.push_back(start);
             return m_pick;
@@ -102,8 +72,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_folder;
     QString m_iniFile;
-    std::vector<Message> m_messages;
-    std::deque<int> m_answers;
+    ScriptedMessages m_box;
     std::vector<QString> m_chosenFolders;
     std::vector<QString> m_browserStarts;
     QString m_pick;
@@ -270,9 +239,9 @@ TEST_F(SettingsDialogTest, DefaultAnsweredNoChangesNothing)
     dialog->record().hardwareVersion = QStringLiteral("A1");
     const DeviceSettings before = dialog->record();
 
-    m_answers = {kIdCancel};
+    m_box.answers = {kIdCancel};
     click(dialog->button(CConfigExDlg::IDC_DEFAULT));
-    EXPECT_EQ(m_messages, (std::vector<Message>{message(kMessageYesNo, Label::DefaultSettingsQuestion)}));
+    EXPECT_EQ(m_box.messages, (std::vector<Message>{message(kMessageYesNo, Label::DefaultSettingsQuestion)}));
     EXPECT_EQ(dialog->record(), before);
     EXPECT_EQ(dialog->valueField(kItemDrivingSensitivityX)->editText(), QStringLiteral("7"));
     EXPECT_FALSE(dialog->button(1149)->isEnabled());
@@ -287,9 +256,9 @@ TEST_F(SettingsDialogTest, DefaultAnsweredYesResetsThePageAndKeepsTheVersions)
     dialog->record().softwareVersion = QStringLiteral("2.05");
     dialog->Refresh();
 
-    m_answers = {kIdOk};
+    m_box.answers = {kIdOk};
     click(dialog->button(CConfigExDlg::IDC_DEFAULT));
-    EXPECT_EQ(m_messages, (std::vector<Message>{message(kMessageYesNo, Label::DefaultSettingsQuestion)}));
+    EXPECT_EQ(m_box.messages, (std::vector<Message>{message(kMessageYesNo, Label::DefaultSettingsQuestion)}));
     EXPECT_EQ(dialog->record().drivingSensitivityX.text, QStringLiteral("3"));
     EXPECT_EQ(dialog->slider(1138)->position(), 3);
     EXPECT_EQ(dialog->valueField(kItemDrivingSensitivityX)->editText(), QStringLiteral("3"));
@@ -472,7 +441,7 @@ TEST_F(SettingsDialogTest, OpeningWithoutFolderAsksAndCancelCloses)
     s.settingsFolder.clear();
     CConfigExDlg dialog(nullptr, s);
     EXPECT_FALSE(dialog.OnInitDialog());
-    EXPECT_EQ(m_messages, (std::vector<Message>{message(kMessageWarning, Label::SelectSettingsFolder)}));
+    EXPECT_EQ(m_box.messages, (std::vector<Message>{message(kMessageWarning, Label::SelectSettingsFolder)}));
     EXPECT_EQ(m_browserStarts.size(), 1u);
     EXPECT_TRUE(m_chosenFolders.empty());
     EXPECT_FALSE(QFile::exists(m_iniFile));
@@ -523,9 +492,9 @@ TEST_F(SettingsDialogTest, SaveWritesTheFileAndCloses)
 {
     auto dialog = open();
     click(dialog->button(1148));
-    m_answers = {kIdOk}; // create the file
+    m_box.answers = {kIdOk}; // create the file
     click(dialog->button(CConfigExDlg::IDC_SAVE));
-    EXPECT_EQ(m_messages.back(), message(kMessageInformation, Label::SettingsSaved));
+    EXPECT_EQ(m_box.messages.back(), message(kMessageInformation, Label::SettingsSaved));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
     DeviceSettings read;
@@ -541,7 +510,7 @@ TEST_F(SettingsDialogTest, CancelClosesWithoutWriting)
     click(dialog->button(CConfigExDlg::IDC_CANCEL_BUTTON));
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_box.messages.empty());
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("setup.cfg")));
 }
 
@@ -552,10 +521,9 @@ TEST_F(SettingsDialogTest, SaveWithoutFolderStaysOpen)
     CConfigExDlg dialog(nullptr, s); // not initialised: no load has asked for a folder yet
     dialog.show();
     click(dialog.button(CConfigExDlg::IDC_SAVE));
-    EXPECT_EQ(m_messages, (std::vector<Message>{message(kMessageWarning, Label::SelectSettingsFolder)}));
+    EXPECT_EQ(m_box.messages, (std::vector<Message>{message(kMessageWarning, Label::SelectSettingsFolder)}));
     EXPECT_TRUE(dialog.isVisible());
 }
-
 
 TEST_F(SettingsDialogTest, FailedSaveKeepsTheDialogOpenWithTheEdits)
 {
@@ -564,21 +532,22 @@ TEST_F(SettingsDialogTest, FailedSaveKeepsTheDialogOpenWithTheEdits)
     ASSERT_TRUE(WriteBytes(m_folder + QStringLiteral("setup.cfg"), korean));
     auto dialog = open();
     click(dialog->button(1149));
-    m_messages.clear();
+    m_box.messages.clear();
 
     {
         FileSizeLimit full(100);
         click(dialog->button(CConfigExDlg::IDC_SAVE));
     }
-    EXPECT_EQ(m_messages, (std::vector<Message>{message(kMessageInformation, Label::SettingsFolderFailed)}));
+    EXPECT_EQ(m_box.messages,
+              (std::vector<Message>{message(kMessageInformation, Label::SettingsFolderFailed)}));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->record().resolution.text, QStringLiteral("1"));
 
     // With room on the card the same dialog saves.
-    m_messages.clear();
+    m_box.messages.clear();
     click(dialog->button(CConfigExDlg::IDC_SAVE));
-    EXPECT_EQ(m_messages, (std::vector<Message>{message(kMessageInformation, Label::SettingsSaved)}));
+    EXPECT_EQ(m_box.messages, (std::vector<Message>{message(kMessageInformation, Label::SettingsSaved)}));
     EXPECT_FALSE(dialog->isVisible());
 }
 

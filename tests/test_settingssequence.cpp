@@ -11,34 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <deque>
-#include <sys/resource.h>
 
 using namespace talvo;
 using namespace talvo::testutil;
 
 namespace {
-
-const QDateTime kMorning(QDate(2024, 3, 5), QTime(7, 8, 9));
-
-struct Message
-{
-    int type;
-    QString text;
-
-    bool operator==(const Message&) const = default;
-};
-
-void PrintTo(const Message& message, std::ostream* os)
-{
-    *os << message.type << " \"" << message.text.toStdString() << "\"";
-}
-
-Message message(int type, Label label)
-{
-    return {type, LabelText(label, kLanguageEnglish)};
-}
 
 class SettingsSequenceTest : public testing::Test
 {
@@ -48,14 +25,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_folder = m_dir.path() + u'/';
         m_context.languageIndex = kLanguageEnglish;
-        m_context.showMessage = [this](QWidget*, int type, const QString& text) {
-            m_messages.push_back({type, text});
-            if (m_answers.empty())
-                return kIdCancel;
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        };
+        m_context.showMessage = m_box.function();
         m_context.chooseFolder = [this](QWidget*, const QString&) {
             return m_pick;
         };
@@ -71,8 +41,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_folder;
     SettingsSequenceContext m_context;
-    std::vector<Message> m_messages;
-    std::deque<int> m_answers;
+    ScriptedMessages m_box;
     QString m_pick;
     DeviceSettings m_record;
 };
@@ -85,7 +54,7 @@ TEST_F(SettingsSequenceTest, LoadWithoutFolderAsksForOneAndCancelCloses)
     EXPECT_EQ(result.outcome, LoadOutcome::Cancelled);
     EXPECT_TRUE(folder.isEmpty());
     EXPECT_EQ(m_record, before);
-    EXPECT_EQ(m_messages, std::vector<Message>({message(kMessageWarning, Label::SelectSettingsFolder)}));
+    EXPECT_EQ(m_box.messages, std::vector<Message>({message(kMessageWarning, Label::SelectSettingsFolder)}));
 }
 
 TEST_F(SettingsSequenceTest, LoadFromPickedFolderWithoutFile)
@@ -100,7 +69,7 @@ TEST_F(SettingsSequenceTest, LoadFromPickedFolderWithoutFile)
     EXPECT_EQ(result.settingsFile, file("setup.cfg"));
     EXPECT_EQ(m_record.drivingSensitivityX.text, u"3"); // back to the defaults ...
     EXPECT_EQ(m_record.hardwareVersion, u"A1");         // ... keeping the versions
-    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_box.messages.size(), 1u);
 }
 
 TEST_F(SettingsSequenceTest, LoadReadsEitherLayout)
@@ -131,7 +100,7 @@ TEST_F(SettingsSequenceTest, LoadReadsEitherLayout)
         EXPECT_EQ(record.systemTime.present, c.systemTimePresent);
         EXPECT_EQ(record.securityLed.present, c.securityLedPresent);
     }
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_box.messages.empty());
 }
 
 TEST_F(SettingsSequenceTest, LoadOfUnreadableFileWarnsAndKeepsDefaults)
@@ -143,27 +112,29 @@ TEST_F(SettingsSequenceTest, LoadOfUnreadableFileWarnsAndKeepsDefaults)
     QString folder = m_folder;
     EXPECT_EQ(LoadDeviceSettings(folder, m_record, m_context).outcome, LoadOutcome::Loaded);
     EXPECT_EQ(m_record, expected);
-    EXPECT_EQ(m_messages, std::vector<Message>({message(kMessageWarning, Label::SettingsFileNotAvailable)}));
+    EXPECT_EQ(m_box.messages,
+              std::vector<Message>({message(kMessageWarning, Label::SettingsFileNotAvailable)}));
 }
 
 TEST_F(SettingsSequenceTest, SaveWithoutFolderAsksForOne)
 {
     EXPECT_FALSE(SaveDeviceSettings(QString(), m_record, m_context));
-    EXPECT_EQ(m_messages, std::vector<Message>({message(kMessageWarning, Label::SelectSettingsFolder)}));
+    EXPECT_EQ(m_box.messages, std::vector<Message>({message(kMessageWarning, Label::SelectSettingsFolder)}));
 }
 
 TEST_F(SettingsSequenceTest, SaveAsksBeforeCreatingTheFile)
 {
     // "No" stops without a further word and without touching the card.
     EXPECT_FALSE(SaveDeviceSettings(m_folder, m_record, m_context));
-    EXPECT_EQ(m_messages, std::vector<Message>({message(kMessageYesNo, Label::CreateSettingsFileQuestion)}));
+    EXPECT_EQ(m_box.messages,
+              std::vector<Message>({message(kMessageYesNo, Label::CreateSettingsFileQuestion)}));
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 
-    m_messages.clear();
-    m_answers = {kIdOk};
+    m_box.messages.clear();
+    m_box.answers = {kIdOk};
     EXPECT_TRUE(SaveDeviceSettings(m_folder, m_record, m_context));
-    EXPECT_EQ(m_messages, std::vector<Message>({message(kMessageYesNo, Label::CreateSettingsFileQuestion),
-                                                message(kMessageInformation, Label::SettingsSaved)}));
+    EXPECT_EQ(m_box.messages, std::vector<Message>({message(kMessageYesNo, Label::CreateSettingsFileQuestion),
+                                                    message(kMessageInformation, Label::SettingsSaved)}));
     EXPECT_EQ(ReadBytes(file("setup.cfg")), EnglishSettingsBytes(m_record));
 }
 
@@ -183,11 +154,11 @@ TEST_F(SettingsSequenceTest, SaveKeepsTheLayoutOnDisk)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_messages.clear();
+        m_box.messages.clear();
         ASSERT_TRUE(WriteBytes(file("setup.cfg"), c.before));
         EXPECT_TRUE(SaveDeviceSettings(m_folder, m_record, m_context));
         EXPECT_EQ(ReadBytes(file("setup.cfg")), c.after);
-        EXPECT_EQ(m_messages, std::vector<Message>({message(kMessageInformation, Label::SettingsSaved)}));
+        EXPECT_EQ(m_box.messages, std::vector<Message>({message(kMessageInformation, Label::SettingsSaved)}));
     }
 }
 
@@ -209,7 +180,7 @@ TEST_F(SettingsSequenceTest, CardRootSavesIntoSetupFolder)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("cd")));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-    m_answers = {kIdOk};
+    m_box.answers = {kIdOk};
     m_record.setSystemTime(true, kMorning);
     const bool saved = SaveDeviceSettings(QStringLiteral("cd/"), m_record, m_context);
     QDir::setCurrent(previous);
@@ -223,12 +194,12 @@ TEST_F(SettingsSequenceTest, EnglishFileThatCannotBeWrittenStopsTheSave)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("setup.cfg/inside")));
     m_record.setSystemTime(true, kMorning);
-    m_answers = {kIdOk};
+    m_box.answers = {kIdOk};
     EXPECT_FALSE(SaveDeviceSettings(m_folder, m_record, m_context));
-    ASSERT_EQ(m_messages.size(), 2u);
-    EXPECT_EQ(m_messages[0], message(kMessageYesNo, Label::CreateSettingsFileQuestion));
-    EXPECT_EQ(m_messages[1].type, kMessageWarning);
-    EXPECT_TRUE(m_messages[1].text.contains(file("setup.cfg"))) << m_messages[1].text.toStdString();
+    ASSERT_EQ(m_box.messages.size(), 2u);
+    EXPECT_EQ(m_box.messages[0], message(kMessageYesNo, Label::CreateSettingsFileQuestion));
+    EXPECT_EQ(m_box.messages[1].type, kMessageWarning);
+    EXPECT_TRUE(m_box.messages[1].text.contains(file("setup.cfg"))) << m_box.messages[1].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file("time.cfg")));
 }
 
@@ -236,17 +207,17 @@ TEST_F(SettingsSequenceTest, ClockFileThatCannotBeWrittenStopsTheSave)
 {
     for (bool systemTime : {true, false}) {
         SCOPED_TRACE(systemTime ? "write" : "delete");
-        m_messages.clear();
+        m_box.messages.clear();
         ASSERT_TRUE(WriteBytes(file("setup.cfg"), Fixture("english-minimal.cfg")));
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("time.cfg/inside")));
         m_record.setSystemTime(systemTime, kMorning);
         EXPECT_FALSE(SaveDeviceSettings(m_folder, m_record, m_context));
-        ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0].type, kMessageWarning);
-        EXPECT_TRUE(m_messages[0].text.contains(file("time.cfg"))) << m_messages[0].text.toStdString();
+        ASSERT_EQ(m_box.messages.size(), 1u);
+        EXPECT_EQ(m_box.messages[0].type, kMessageWarning);
+        EXPECT_TRUE(m_box.messages[0].text.contains(file("time.cfg")))
+            << m_box.messages[0].text.toStdString();
     }
 }
-
 
 TEST_F(SettingsSequenceTest, KoreanFileThatCannotBeWrittenStopsTheSave)
 {
@@ -265,7 +236,8 @@ TEST_F(SettingsSequenceTest, KoreanFileThatCannotBeWrittenStopsTheSave)
         saved = SaveDeviceSettings(m_folder, m_record, m_context);
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(m_messages, std::vector<Message>({message(kMessageInformation, Label::SettingsFolderFailed)}));
+    EXPECT_EQ(m_box.messages,
+              std::vector<Message>({message(kMessageInformation, Label::SettingsFolderFailed)}));
     EXPECT_FALSE(QFileInfo::exists(file("time.cfg")));
     EXPECT_EQ(ReadBytes(file("setup.cfg")), korean);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
