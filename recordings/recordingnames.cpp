@@ -124,6 +124,9 @@ double LeadingDecimal(QStringView text)
         negative = ascii[i] == '-';
         ++i;
     }
+    // One sign only: from_chars would take a second minus ("+-5") as part of the number.
+    if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-'))
+        return 0;
     double value = 0;
     const char* first = ascii.data() + i;
     const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);

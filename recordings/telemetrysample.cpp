@@ -1,5 +1,7 @@
 #include "recordings/telemetrysample.h"
 
+#include "recordings/recordingnames.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -39,11 +41,6 @@ constexpr int kFieldLongitude = 5;
 constexpr int kFieldEastWest = 6;
 constexpr int kFieldSpeed = 7;
 
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 } // namespace
 
 QByteArrayView SampleText(QByteArrayView buffer)
@@ -66,41 +63,12 @@ SampleForm ClassifySample(QByteArrayView buffer)
 
 double TextToDouble(QStringView text)
 {
+    // The names' reading without its infinities: fields are skipped past any blank first.
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    // Only the part that reads as a number is handed on; from_chars, unlike strtod, does not
-    // depend on the locale the application runs in.
-    std::string number;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            number += '-';
-        ++i;
-    }
-    bool digits = false;
-    for (; i < text.size() && isDigit(text[i].unicode()); ++i, digits = true)
-        number += static_cast<char>(text[i].unicode());
-    if (i < text.size() && text[i] == u'.') {
-        number += '.';
-        for (++i; i < text.size() && isDigit(text[i].unicode()); ++i, digits = true)
-            number += static_cast<char>(text[i].unicode());
-    }
-    if (!digits)
-        return 0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
-            exponent += static_cast<char>(text[j++].unicode());
-        const qsizetype firstDigit = j;
-        for (; j < text.size() && isDigit(text[j].unicode()); ++j)
-            exponent += static_cast<char>(text[j].unicode());
-        if (j > firstDigit)
-            number += exponent;
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    return error == std::errc() ? value : 0;
+    const double value = LeadingDecimal(text.mid(i));
+    return std::isfinite(value) ? value : 0;
 }
 
 qint32 TruncToInt32(double value)

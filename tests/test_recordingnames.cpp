@@ -115,6 +115,8 @@ TEST(RecordingNames, LeadingDecimalLikeTheCLibrary)
         {u"abc", 0},
         {u"", 0},
         {u"-", 0},
+        {u"+-5", 0}, // one sign only
+        {u"--5", 0},
         {u"\uff11\uff12", 0}, // full-width digits are not digits here
         {u"1e-99999", 0},
     };
