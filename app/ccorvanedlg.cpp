@@ -1,36 +1,73 @@
 #include "app/ccorvanedlg.h"
 
-#include "app/screenclass.h"
-#include "app/tempfiles.h"
+#include "app/mainlayout.h"
+#include "core/screenclass.h"
+#include "core/tempfiles.h"
 #include "i18n/labels.h"
 #include "i18n/language.h"
+#include "map/clargemapdlg.h"
+#include "map/csmallmapdlg.h"
+#include "playback/cvideo2dlg.h"
+#include "recordings/cloadrecdlg.h"
+#include "recordings/creclistdlg.h"
 #include "skin/cmsgboxdlg.h"
+#include "skin/cmysliderctrl.h"
 #include "skin/skinfonts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
 
 using namespace talvo;
 
 namespace {
+
 const QColor kBackground(25, 25, 25);
-const QPoint kLogoPosition(46, 12);
+constexpr int kSmallMapDelayMs = 500;
+constexpr int kStartupDelayMs = 10000;
+
+// Shared by every modal action of the run, as one value: the engine state before the action.
+int g_playStateMemory = CCorvaneDlg::kNoRecording;
+
+QString ChooseWithSystemBrowser(QWidget* owner, const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
+}
+
 } // namespace
 
 CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths),
+      m_chooseFolder(&ChooseWithSystemBrowser), m_timers(this)
 {
     m_showMessage = [this](QWidget* owner, int type, const QString& text) {
         return CMsgBoxDlg::ShowMessage(owner, ownerLook(), type, text);
     };
+    connect(&m_timers, &WindowTimers::timeout, this, &CCorvaneDlg::OnTimer);
+    // The window itself holds the keyboard focus (no control shows a focus mark), so the keys of
+    // the transport reach it wherever the pointer is.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-CCorvaneDlg::~CCorvaneDlg() = default;
+CCorvaneDlg::~CCorvaneDlg()
+{
+    qApp->removeEventFilter(this);
+    // The players go before the views they draw into.
+    m_player.Close();
+}
+
+int CCorvaneDlg::playStateMemory()
+{
+    return g_playStateMemory;
+}
 
 bool CCorvaneDlg::OnInitDialog()
 {
@@ -45,18 +82,23 @@ bool CCorvaneDlg::OnInitDialog()
     move(rect.topLeft());
 
     m_productTitle = QString::fromUtf16(kProductTitle);
-    m_background = QPixmap(QStringLiteral(":/skin/2001.png"));
-    m_logo = QPixmap(QStringLiteral(":/skin/213.png"));
-    const QIcon icon(QStringLiteral(":/icon/205.png"));
+    m_versionText = QString::fromUtf16(kVersionText);
+    m_background = QPixmap(QStringLiteral(":/skin/%1.png").arg(layout::kBackgroundBitmap));
+    m_logo = QPixmap(QStringLiteral(":/skin/%1.png").arg(layout::kLogoImage));
+    const QIcon icon(QStringLiteral(":/icon/%1.png").arg(layout::kIconImage));
     if (!icon.isNull())
         setWindowIcon(icon);
-    m_versionText = QString::fromUtf16(kVersionText);
 
     QDir().mkpath(m_paths.programFolder);
     QDir().mkpath(m_paths.tempFolder());
     ExtractMapFiles(m_paths.driveRoot, m_languageIndex);
 
     ReadSettings();
+    BuildControls();
+    qApp->installEventFilter(this);
+
+    m_timers.SetTimer(kTimerSmallMap, kSmallMapDelayMs);
+    m_timers.SetTimer(kTimerStartupDelay, kStartupDelayMs);
     SetUiState(NoFolder);
     return true;
 }
@@ -67,17 +109,25 @@ void CCorvaneDlg::ReadSettings()
     // Only the browser's starting point: nothing is loaded until the user picks a folder.
     if (!m_settings.dir.isEmpty())
         m_browseFolder = m_settings.dir;
+    m_volume = m_settings.volume;
+    m_brightness = m_settings.bright;
+    m_mirrorCam1 = m_settings.mirrorCam1 != 0;
+    m_mirrorCam2 = m_settings.mirrorCam2 != 0;
 }
 
 void CCorvaneDlg::WriteSettings()
 {
+    m_settings.volume = m_volume;
+    m_settings.bright = m_brightness;
+    m_settings.mirrorCam1 = m_mirrorCam1 ? 1 : 0;
+    m_settings.mirrorCam2 = m_mirrorCam2 ? 1 : 0;
     WriteViewerSettings(m_paths.settingsFile(), m_settings);
 }
 
 int CCorvaneDlg::ChooseFolder()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, LabelText(Label::SelectDrive, m_languageIndex), m_browseFolder, QFileDialog::ShowDirsOnly);
+    const QString chosen =
+        m_chooseFolder(this, LabelText(Label::SelectDrive, m_languageIndex), m_browseFolder);
     if (chosen.isEmpty())
         return 0;
     ApplyChosenFolder(chosen);
@@ -97,8 +147,8 @@ OwnerLook CCorvaneDlg::ownerLook() const
     OwnerLook look;
     look.languageIndex = m_languageIndex;
     look.screenClass = m_screenClass;
-    look.firstFont = CellHeightFont(QStringLiteral("Arial"), 15, QFont::Normal);
-    look.secondFont = CellHeightFont(QStringLiteral("Arial"), 15, QFont::Bold);
+    look.firstFont = m_fonts[0];
+    look.secondFont = m_fonts[1];
     look.logo = m_logo.toImage();
     return look;
 }
@@ -108,25 +158,105 @@ int CCorvaneDlg::ShowMessage(int type, const QString& text)
     return m_showMessage ? m_showMessage(this, type, text) : kIdCancel;
 }
 
+int CCorvaneDlg::EngineState() const
+{
+    const CDShowGraph* graph = m_player.graph();
+    return graph ? graph->GetState() : kNoRecording;
+}
+
+void CCorvaneDlg::StoreEngineState()
+{
+    g_playStateMemory = EngineState();
+    if (g_playStateMemory == kStateRunning)
+        OnPause();
+}
+
+void CCorvaneDlg::ResumeIfWasRunning()
+{
+    if (g_playStateMemory == kStateRunning)
+        OnPlay();
+}
+
 void CCorvaneDlg::OnCloseCommand()
 {
     if (m_busy)
         return;
-    if (ShowMessage(kMessageYesNo, LabelText(Label::CloseQuestion, m_languageIndex)) != kIdOk)
+    StoreEngineState();
+    if (ShowMessage(kMessageYesNo, LabelText(Label::CloseQuestion, m_languageIndex)) != kIdOk) {
+        ResumeIfWasRunning();
         return;
+    }
 
     WriteSettings();
-    DeleteMapFiles(m_paths.driveRoot);
+    m_player.Close();
+    m_timers.KillTimer(kTimerReadout);
+    m_timers.KillTimer(kTimerMap);
+    // The child windows go now, while the window that owns them is still whole.
+    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2}) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
+    m_recList = nullptr;
+    m_video2 = nullptr;
+    m_tables = TelemetryTables();
+    m_marks.clear();
+    m_info.close();
+    talvo::DeleteMapFiles(m_paths.driveRoot);
     DeleteReportFiles(m_paths.driveRoot);
     m_closeConfirmed = true;
     done(QDialog::Accepted);
 }
 
-void CCorvaneDlg::SetUiState(UiState state)
+CSmallMapDlg* CCorvaneDlg::smallMap()
 {
-    m_uiState = state;
-    if (state == NoFolder)
-        m_duration = -1;
+    return m_smallMap;
+}
+
+CLargeMapDlg* CCorvaneDlg::largeMap()
+{
+    return m_largeMap;
+}
+
+CLoadRecDlg* CCorvaneDlg::loadDialog() const
+{
+    return m_loadDialog;
+}
+
+QString CCorvaneDlg::mapTempFolder() const
+{
+    return m_paths.tempFolder();
+}
+
+void CCorvaneDlg::DeleteMapFiles()
+{
+    talvo::DeleteMapFiles(m_paths.driveRoot);
+}
+
+QRect CCorvaneDlg::ownerRect() const
+{
+    return frameGeometry();
+}
+
+void CCorvaneDlg::OnOwnerMove()
+{
+    DockMapWindows(ownerRect(), m_startupDelay, m_smallMap, m_largeMap);
+    PlaceSecondVideo();
+}
+
+void CCorvaneDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    OnOwnerMove();
+}
+
+void CCorvaneDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // While minimized the popups have nothing to float over.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_video2)
+        m_video2->hide();
 }
 
 void CCorvaneDlg::paintEvent(QPaintEvent*)
@@ -137,7 +267,60 @@ void CCorvaneDlg::paintEvent(QPaintEvent*)
     else
         painter.drawPixmap(0, 0, m_background);
     if (!m_logo.isNull())
-        painter.drawPixmap(kLogoPosition, m_logo);
+        painter.drawPixmap(layout::kLogoPosition, m_logo);
+}
+
+void CCorvaneDlg::StartDrag(const QPoint& globalPoint)
+{
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = globalPoint - pos();
+    grabMouse();
+}
+
+void CCorvaneDlg::mousePressEvent(QMouseEvent* event)
+{
+    // No caption bar: any free point of the window is the handle.
+    if (event->button() == Qt::LeftButton)
+        StartDrag(event->globalPosition().toPoint());
+}
+
+void CCorvaneDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging)
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void CCorvaneDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        releaseMouse();
+    }
+}
+
+bool CCorvaneDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // Where the pointer is over a slider decides the seek second and where the tips go.
+        if (qobject_cast<CMySliderCtrl*>(widget) && widget->parentWidget() == this &&
+            (type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+             type == QEvent::MouseButtonRelease))
+            m_sliderPointer = widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+
+        // The transport keys and the wheel act for the whole window, before its controls see
+        // them; the recording list takes its own keys.
+        const bool inThisWindow = widget->window() == this &&
+                                  !(m_recList && m_recList->isAncestorOf(widget)) && widget != m_recList;
+        if (inThisWindow && type == QEvent::KeyPress)
+            return HandleKey(static_cast<QKeyEvent*>(event)->key());
+        if (widget->window() == this && type == QEvent::Wheel)
+            return HandleWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CCorvaneDlg::closeEvent(QCloseEvent* event)

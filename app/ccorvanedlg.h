@@ -1,16 +1,49 @@
 #pragma once
-// The main window: owns every other window, the players and the recording data for the whole run.
+// The main window: owns every other window, the players, the catalogue and the open recording's
+// data for the whole run. Its work is split over several files by concern: start and close
+// (ccorvanedlg.cpp), layout (ccorvanedlg_layout.cpp), timers and readout (ccorvanedlg_timers.cpp),
+// transport (ccorvanedlg_transport.cpp), loading a recording (ccorvanedlg_loading.cpp) and the
+// recording list and folder (ccorvanedlg_list.cpp).
 
-#include "app/apppaths.h"
-#include "app/messagefunction.h"
-#include "app/viewersettings.h"
+#include "core/apppaths.h"
+#include "core/messagefunction.h"
+#include "core/viewersettings.h"
+#include "core/windowtimers.h"
+#include "map/mapowner.h"
+#include "playback/cdshowplayer.h"
+#include "recordings/catalogue.h"
+#include "recordings/infodatabase.h"
+#include "recordings/reclistowner.h"
+#include "recordings/telemetry.h"
 #include "skin/ownerlook.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
-class CCorvaneDlg : public QDialog
+#include <array>
+#include <functional>
+
+class CColorToolTip;
+class CLoadRecDlg;
+class CMySliderCtrl;
+class CQrxVideoView;
+class CRecListDlg;
+class CSkinEdit;
+class CSkinStatic;
+class CVideo2Dlg;
+class CxSkinButton;
+
+namespace talvo {
+class CLargeMapDlg;
+class CSmallMapDlg;
+} // namespace talvo
+
+class CCorvaneDlg : public QDialog, public talvo::IMapOwner, public talvo::IRecordingListOwner
 {
     Q_OBJECT
 
@@ -23,10 +56,21 @@ public:
         Paused = 4,
         FolderOpen = 5
     };
-    enum ControlId
+    // Timers by number.
+    enum TimerId
     {
-        IDC_CLOSE = 1000
+        kTimerSliders = 1,      // 100 ms once: redraw the three sliders
+        kTimerReadout = 2,      // 1 s while playing: UpdatePlaybackReadout
+        kTimerSecondVideo = 3,  // 200 ms once: show the second video window
+        kTimerMap = 4,          // 1 s while playing: move the map marker
+        kTimerStartupDelay = 5, // 10 s once: the map windows may follow the window from now on
+        kTimerSmallMap = 6,     // 500 ms once: place and show the small map window
+        kTimerPrintStep3 = 7,   // 100 ms once: third step of a print job
+        kTimerPrintStep2 = 9,   // 1 s once: second step of a print job
+        kTimerBusy = 14,        // 3 s after a capture, 6 s after a print: clear the busy flag
     };
+    // The engine's state as the main window reads it: -1 without a graph object.
+    static constexpr int kNoRecording = -1;
 
     explicit CCorvaneDlg(const talvo::AppPaths& paths, QWidget* parent = nullptr);
     ~CCorvaneDlg() override;
@@ -41,6 +85,15 @@ public:
     int ChooseFolder();
     // What ChooseFolder does with the chosen path: both copies get their separator, DIR is written.
     void ApplyChosenFolder(const QString& folder);
+    // Button 1003: choose a folder, scan it in the load dialog and show its recordings.
+    void OnFolderCommand();
+    // The folder browser is swapped out by tests and tools; it answers the chosen folder, or an
+    // empty text when the user cancelled.
+    void
+    setFolderChooser(std::function<QString(QWidget*, const QString& title, const QString& start)> chooser)
+    {
+        m_chooseFolder = std::move(chooser);
+    }
 
     void ReadSettings();
     void WriteSettings();
@@ -51,29 +104,191 @@ public:
     // Lets tests and the skinned message box stand in for the plain one.
     void setMessageFunction(talvo::MessageFunction function) { m_showMessage = std::move(function); }
 
+    // ---- transport ----
+    void OnPlay() override;
+    void OnPause() override;
+    void OnStop();
+    void OnPrevFile();
+    void OnNextFile();
+    void OnPrevMarker();
+    void OnNextMarker();
+    void OnPrevStep();
+    void OnNextStep();
+    void OnSlower();
+    void OnFaster();
+    void OnNormalSpeed();
+    void OnMute();
+    void OnSoundOn();
+    void ToggleMirror(int camera) override;
+    void SetUiState(UiState state);
+    void OpenRecordingAt(int index) override;
+    void SelectListEntry(int index) override;
+    // Seeks both players to a second and pauses there.
+    void SeekToSecond(int second);
+
+    // ---- loading a recording ----
+    bool OpenRecordingFile();
+    void LoadRecordingData();
+    void ShowDriveSummary();
+    void UpdatePlaybackReadout();
+    void ShowPositionAt(int second);
+
+    // ---- the memo ----
+    void OnMemo();
+    int UpdateMemo(const QString& text) override;
+
+    // Timer handler; public so tests can run a step without waiting.
+    void OnTimer(int id);
+    talvo::WindowTimers& timers() { return m_timers; }
+
+    // ---- what the rest of the program and the tests read ----
     int languageIndex() const { return m_languageIndex; }
     int screenClass() const { return m_screenClass; }
     const talvo::AppPaths& paths() const { return m_paths; }
     const QString& browseFolder() const { return m_browseFolder; }
-    const QString& recordingFolder() const { return m_recordingFolder; }
+    QString recordingFolder() const override { return m_recordingFolder; }
     talvo::ViewerSettings& settings() { return m_settings; }
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
     int duration() const { return m_duration; }
+    int currentSecond() const { return m_currentSecond; }
+    int seekBarPosition() const { return m_seekBarPosition; }
+    int speedStep() const { return m_speedStep; }
+    int volume() const { return m_volume; }
+    int brightness() const { return m_brightness; }
+    bool mirrored(int camera) const { return camera == 2 ? m_mirrorCam2 : m_mirrorCam1; }
+    UiState uiState() const { return m_uiState; }
+    int needleShown() const { return m_needleShown; }
+    bool isSeekDragging() const { return m_seekDragging; }
+    // The engine state saved by the last modal action (-1 when nothing was open).
+    static int playStateMemory();
+    const talvo::TelemetryTables& tables() const { return m_tables; }
+    const std::vector<std::uint8_t>& bookmarkMarks() const { return m_marks; }
+    talvo::CDShowPlayer& player() { return m_player; }
+    // The main engine's state, or kNoRecording without a graph object.
+    int EngineState() const;
+
+    CxSkinButton* button(int id) const { return m_buttons.value(id); }
+    CMySliderCtrl* slider(int id) const;
+    CSkinStatic* timeLabel() const { return m_timeLabel; }
+    CSkinStatic* fileLabel() const { return m_fileLabel; }
+    CSkinStatic* speedLabel() const { return m_speedLabel; }
+    CSkinStatic* distanceLabel() const { return m_distanceLabel; }
+    CSkinStatic* averageLabel() const { return m_averageLabel; }
+    CSkinEdit* memoDisplay() const { return m_memoDisplay; }
+    QString memoText() const;
+    CxSkinButton* needle(int index) const { return m_needles[static_cast<std::size_t>(index)]; }
+    CColorToolTip* seekTip() const { return m_seekTip; }
+    CColorToolTip* volumeTip() const { return m_volumeTip; }
+    CColorToolTip* brightnessTip() const { return m_brightnessTip; }
+    CRecListDlg* recordingList() const { return m_recList; }
+    CQrxVideoView* videoView() const { return m_videoView; }
+    CVideo2Dlg* secondVideo() const { return m_video2; }
+    // The load dialog while it runs (null otherwise), for tests that watch it.
+    CLoadRecDlg* loadDialog() const;
+
+    // ---- IRecordingListOwner ----
+    QWidget* ownerWidget() override { return this; }
+    talvo::OwnerLook ownerLook() const override;
+    int ShowMessage(int type, const QString& text) override;
+    talvo::RecordingCatalogue& catalogue() override { return m_catalogue; }
+    int recordingNumber() const override { return m_recordingNumber; }
+    talvo::KindFilters kindFilters() const override;
+    bool isAscendingShown() const override;
+    void setPlayOrder(const QStringList& order) override { m_playOrder = order; }
+    const QStringList& playOrder() const override { return m_playOrder; }
+    int currentListIndex() const override { return m_currentListIndex; }
+    void setCurrentListIndex(int index) override { m_currentListIndex = index; }
+    bool hasTwoVideoStreams() const override;
+
+    // ---- IPlayerKeys (the full-screen window arrives with its own change) ----
+    bool isFullScreenShown() const override { return false; }
+    bool fullScreenHasTwoVideos() const override { return false; }
+    void OnFullScreen() override {}
+    void SwitchFullScreenCamera() override {}
+    bool isPauseButtonShown() const override;
+
+    // ---- IMapOwner ----
+    talvo::MapViewState& mapView() override { return m_mapView; }
+    void AddStartupDelay() override { ++m_startupDelay; }
+    int startupDelay() const override { return m_startupDelay; }
+    int mapSetting() const override { return m_settings.map; }
+    QString mapTempFolder() const override;
+    void DeleteMapFiles() override;
+    QRect ownerRect() const override;
+    void OnOwnerMove() override;
+    talvo::CSmallMapDlg* smallMap() override;
+    talvo::CLargeMapDlg* largeMap() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetUiState(UiState state);
-    int ShowMessage(int type, const QString& text);
-    // What the skinned dialogs take from the main window: language, screen class, fonts, logo.
-    talvo::OwnerLook ownerLook() const;
+    // Layout (ccorvanedlg_layout.cpp).
+    void BuildFonts();
+    void BuildControls();
+    void BuildButtons();
+    void BuildStatics();
+    void BuildNeedles();
+    void BuildSliders();
+    void BuildChildWindows();
+    CSkinStatic* MakeStatic(const QRect& rect, int font, const QColor& text, const QColor& background,
+                            int format);
+    void OnButton(int id);
+
+    // Transport helpers (ccorvanedlg_transport.cpp).
+    void SeekTo(int second);
+    int PositionSeconds() const;
+    void SetWaveVolume(int percent);
+    void ApplySpeedStep(bool afterSlower);
+    void UpdateBookmarkButtons();
+    void SetSliderValue(CMySliderCtrl* slider, int value);
+    void OnSliderPressed(int id);
+    void OnSliderDragged(int id);
+    void OnSliderReleased(int id);
+    void OnSliderHovered(int id);
+    void OnVolumeSlider();
+    void OnBrightnessSlider();
+    void ApplyBrightness();
+    int DragTargetAt(int x) const;
+    void ShowSliderTip(CColorToolTip* tip, const QString& text);
+    bool HandleKey(int key);
+    bool HandleWheel(int delta);
+    void SetTimeLabel(int second);
+
+    // Timers and readout (ccorvanedlg_timers.cpp).
+    void ShowNeedle(int index);
+    void RedrawSliders();
+    void MapTick();
+    void PlaceSmallMap();
+    void PlaceSecondVideo();
+
+    // Loading (ccorvanedlg_loading.cpp).
+    void ApplyPictureSettings(int channel);
+    void ShowMapWindow();
+    void RefreshGraph();
+
+    // The recording list and the folder (ccorvanedlg_list.cpp).
+    int RunLoadDialog();
+    void ForgetCatalogue();
+    void StoreEngineState();
+    void ResumeIfWasRunning();
+    bool IsCategoryShown(int checkId) const;
+
+    // Start and close (ccorvanedlg.cpp).
+    void StartDrag(const QPoint& globalPoint);
 
     talvo::AppPaths m_paths;
     talvo::ViewerSettings m_settings;
     talvo::MessageFunction m_showMessage;
+    std::function<QString(QWidget*, const QString&, const QString&)> m_chooseFolder;
 
     int m_languageIndex = 1;
     int m_screenClass = 0;
@@ -81,18 +296,74 @@ private:
     QPixmap m_logo;       // the logo image, drawn over the background
     QString m_productTitle;
     QString m_versionText;
+    std::array<QFont, 5> m_fonts; // F0 .. F4
 
     // The folder the folder browser opens on, and the folder recordings are scanned from: the
     // first comes from the settings file at start, the second stays empty until the user chooses.
     QString m_browseFolder;
     QString m_recordingFolder;
 
-    int m_duration = 0;
-    int m_currentSecond = 0;
+    // Controls, all children of this window.
+    QHash<int, CxSkinButton*> m_buttons;
+    CMySliderCtrl* m_seekSlider = nullptr;
+    CMySliderCtrl* m_volumeSlider = nullptr;
+    CMySliderCtrl* m_brightnessSlider = nullptr;
+    CSkinStatic* m_timeLabel = nullptr;
+    CSkinStatic* m_fileLabel = nullptr;
+    CSkinStatic* m_speedLabel = nullptr;
+    CSkinStatic* m_distanceLabel = nullptr;
+    CSkinStatic* m_averageLabel = nullptr;
+    CSkinEdit* m_memoDisplay = nullptr;
+    std::array<CxSkinButton*, 88> m_needles{};
+    CColorToolTip* m_seekTip = nullptr;
+    CColorToolTip* m_volumeTip = nullptr;
+    CColorToolTip* m_brightnessTip = nullptr;
+
+    // Child windows and popups; created once, at initialization.
+    CRecListDlg* m_recList = nullptr;
+    QPointer<talvo::CSmallMapDlg> m_smallMap;
+    QPointer<talvo::CLargeMapDlg> m_largeMap;
+    CVideo2Dlg* m_video2 = nullptr;
+    CQrxVideoView* m_videoView = nullptr;
+    QPointer<CLoadRecDlg> m_loadDialog;
+
+    talvo::CDShowPlayer m_player;
+    talvo::WindowTimers m_timers;
+
+    // The catalogue and the hidden play-order list (one catalogue index per visible list line).
+    talvo::RecordingCatalogue m_catalogue;
+    QStringList m_playOrder;
     int m_currentListIndex = -1;
     int m_recordingNumber = -1;
+
+    // The open recording.
+    talvo::TelemetryTables m_tables;
+    talvo::InfoDatabase m_info;
+    std::vector<std::uint8_t> m_marks; // bookmark marks; empty while none are known
+    int m_duration = 0;
+    int m_currentSecond = 0;
+    int m_seekBarPosition = 0;
+    int m_dragTarget = 0;
+    bool m_seekDragging = false;
+    QPoint m_sliderPointer; // where the pointer was last seen over a slider, in window coordinates
+
+    int m_needleWanted = 0;
+    int m_needleShown = 0;
     int m_speedStep = 3; // 1x
+    int m_volume = 50;
+    int m_brightness = 50;
+    bool m_mirrorCam1 = false;
+    bool m_mirrorCam2 = false;
+    bool m_volumeWheel = false;
+    bool m_brightnessWheel = false;
+
     bool m_busy = false; // a capture or print job is running
+    int m_startupDelay = 0;
+    talvo::MapViewState m_mapView;
     bool m_closeConfirmed = false;
     UiState m_uiState = NoFolder;
+
+    // Moving the window by hand where the window system does not do it for us.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };

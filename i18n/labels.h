@@ -22,7 +22,7 @@ struct SettingsLabelRow
     const char16_t* cells[6];
 };
 
-// Common labels, in table order (row C01 is SelectDrive, C70 is TipPlayTime).
+// Common labels, in table order (row C01 is SelectDrive, C71 is MemoNotSaved).
 enum class Label : int
 {
     SelectDrive,                // C01
@@ -95,6 +95,7 @@ enum class Label : int
     TipBrightness,              // C68
     TipVideoFile,               // C69
     TipPlayTime,                // C70
+    MemoNotSaved,               // C71
     Count
 };
 

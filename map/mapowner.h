@@ -1,8 +1,9 @@
 #pragma once
 // What the map windows need from the window that owns them (the main window): the shared view
 // texts, the start-up delay counter, the temp files, its place on the screen and the commands the
-// large window's keys run. The main window implements it; tests use a fake.
+// large window's keys run (IPlayerKeys). The main window implements it; tests use a fake.
 
+#include "core/playerkeys.h"
 #include "map/mapaddress.h"
 
 #include <QRect>
@@ -13,7 +14,7 @@ namespace talvo {
 class CSmallMapDlg;
 class CLargeMapDlg;
 
-class IMapOwner
+class IMapOwner : public virtual IPlayerKeys
 {
 public:
     virtual ~IMapOwner() = default;
@@ -42,16 +43,6 @@ public:
     // The other map window, each null while it does not exist.
     virtual CSmallMapDlg* smallMap() = 0;
     virtual CLargeMapDlg* largeMap() = 0;
-
-    // For the large window's keys.
-    virtual bool isFullScreenShown() const = 0;
-    virtual bool fullScreenHasTwoVideos() const = 0;
-    virtual void OnFullScreen() = 0; // the full-screen on/off command
-    virtual void SwitchFullScreenCamera() = 0;
-    virtual bool isPauseButtonShown() const = 0;
-    virtual void OnPlay() = 0;
-    virtual void OnPause() = 0;
-    virtual void ToggleMirror(int camera) = 0; // camera 1 or 2
 };
 
 // The owner's move handling for the map windows: while the start-up delay counter is above 0, a

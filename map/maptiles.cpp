@@ -1,6 +1,6 @@
 #include "map/maptiles.h"
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 // view on every showing and turns the page's callbacks into view texts.
 
 #include "map/cwebpage.h"
-#include "map/windowtimers.h"
+#include "core/windowtimers.h"
 
 #include <QPixmap>
 #include <QRect>

@@ -22,6 +22,7 @@ constexpr GstClockTime kStillFrameTimeout = 3 * GST_SECOND;
 // A seek exactly onto a frame boundary can land one frame early.
 constexpr gint64 kSeekLate = GST_MSECOND;
 constexpr qint64 kNsPer100ns = 100;
+constexpr qint64 k100nsPerMs = 10000;
 
 struct DecoderChoice
 {
@@ -107,8 +108,11 @@ GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
 
 HResult CDShowGraph::Load(const QString& path)
 {
-    if (m_graphBuilt)
-        ReleaseGraph();
+    // Whatever an earlier Load left, built or not (a refused file keeps its pipeline, whose
+    // threads may still be running), goes before anything new is made.
+    ReleaseGraph();
+    m_state = kStateNothingLoaded;
+    m_videoStreamCount = 0;
     if (path.isEmpty())
         return kS_FALSE;
     m_path = path;
@@ -283,9 +287,13 @@ int CDShowGraph::onBusMessage(GstBus*, GstMessage* message, void* self)
 {
     auto* graph = static_cast<CDShowGraph*>(self);
     switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_EOS:
-        graph->m_ended = true;
+    case GST_MESSAGE_EOS: {
+        // Read before the end is recorded: a seek made meanwhile no longer matches what is
+        // stored, so hasEnded() stays false for it.
+        const qint64 seek = graph->m_seekSeqnum.load();
+        graph->m_endSeqnum.store(seek == kNoSeek ? kNoSeek : qint64(GST_MESSAGE_SEQNUM(message)));
         break;
+    }
     case GST_MESSAGE_ERROR: {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
@@ -364,7 +372,7 @@ HResult CDShowGraph::GetCurrentPosition(qint64* position)
 {
     if (!m_pipeline || !position)
         return kS_OK;
-    if (m_ended) {
+    if (hasEnded()) {
         // At the end the position is the end, also for a file cut short before its duration.
         qint64 duration = 0;
         GetDuration(&duration);
@@ -381,12 +389,26 @@ HResult CDShowGraph::GetCurrentPosition(qint64* position)
     return kS_OK;
 }
 
+bool CDShowGraph::hasEnded() const
+{
+    const qint64 end = m_endSeqnum.load();
+    return end != kNotEnded && end == m_seekSeqnum.load();
+}
+
 bool CDShowGraph::seekTo(qint64 nanoseconds, double rate)
 {
-    m_ended = false;
-    return gst_element_seek(m_pipeline, rate, GST_FORMAT_TIME,
-                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                            GST_SEEK_TYPE_SET, nanoseconds, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    GstEvent* seek = gst_event_new_seek(
+        rate, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+        GST_SEEK_TYPE_SET, nanoseconds, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    if (!seek)
+        return false;
+    // Recorded before the seek goes out: its own end can be posted before the call returns.
+    const qint64 previous = m_seekSeqnum.exchange(gst_event_get_seqnum(seek));
+    if (gst_element_send_event(m_pipeline, seek))
+        return true;
+    // Nothing moved: the playback that was under way still ends as before.
+    m_seekSeqnum.store(previous);
+    return false;
 }
 
 HResult CDShowGraph::SetPosition(qint64 position)
@@ -429,11 +451,15 @@ HResult CDShowGraph::GetDuration(qint64* duration)
     }
     if (!m_pipeline)
         return kNotSetUp;
+    // A recording has one duration: the container's, as the parser reads it. The telemetry
+    // tables and the recording lists take theirs from the same reader, so all of them agree to
+    // the second, and it is known before the pipeline has prerolled. The pipeline's answer is
+    // only asked for a container that states none.
     gint64 ns = 0;
-    if (m_graphBuilt && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns > 0)
+    if (m_parser && m_parser->durationMs() > 0)
+        m_cachedDuration = m_parser->durationMs() * k100nsPerMs;
+    else if (m_graphBuilt && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns > 0)
         m_cachedDuration = ns / kNsPer100ns;
-    else if (m_parser && m_parser->durationMs() > 0)
-        m_cachedDuration = m_parser->durationMs() * 10000;
     *duration = m_cachedDuration;
     return m_cachedDuration != 0 ? kS_OK : kE_FAIL;
 }
@@ -482,7 +508,7 @@ void CDShowGraph::refreshStillFrame()
     // A paused picture would keep the old look until the next frame: show it again now.
     if (m_graphBuilt && m_state != kStateRunning) {
         qint64 position = 0;
-        if (!m_ended && GetCurrentPosition(&position) == kS_OK) {
+        if (!hasEnded() && GetCurrentPosition(&position) == kS_OK) {
             seekTo(position * kNsPer100ns, m_appliedRate);
             gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
         }
@@ -582,6 +608,11 @@ void CDShowGraph::ReleaseGraph()
     gst_object_unref(bus);
     gst_object_unref(m_pipeline);
     m_pipeline = nullptr;
+    {
+        // The bus handler is gone, so nothing writes it any more; a later Load starts clean.
+        QMutexLocker lock(&m_errorMutex);
+        m_errorText.clear();
+    }
     m_demuxer = nullptr;
     m_soundHead = nullptr;
     m_volumeElement = nullptr;
@@ -596,7 +627,8 @@ void CDShowGraph::ReleaseGraph()
     m_graphBuilt = false;
     m_cachedDuration = 0;
     m_appliedRate = 1.0;
-    m_ended = false;
+    m_seekSeqnum = kNoSeek;
+    m_endSeqnum = kNotEnded;
 }
 
 } // namespace talvo

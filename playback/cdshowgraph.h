@@ -75,13 +75,14 @@ public:
 
     float rate() const { return m_rate; }
     void setRate(float rate) { m_rate = rate; }
-    // Linear gain of the sound chain (our stand-in for the system's wave-out volume).
+    // Linear gain of our own sound chain: the volume control sets it and never touches the
+    // system mixer.
     void SetVolume(double volume);
     const QString& path() const { return m_path; }
 
-    // What the bus reported: the end of the stream, and the first error (such as the card
-    // being pulled while playing).
-    bool hasEnded() const { return m_ended.load(); }
+    // What the bus reported: the end of the stream since the latest seek, and the first error
+    // (such as the card being pulled while playing).
+    bool hasEnded() const;
     QString errorText() const;
     // Names of the elements in the pipeline, for tests and diagnostics.
     QStringList elementNames() const;
@@ -138,8 +139,14 @@ private:
     GstElement* m_volumeElement = nullptr;
     Channel m_channels[2];
 
-    // Written by the streaming threads through the bus handler.
-    std::atomic<bool> m_ended{false};
+    // An end of stream counts only when it belongs to the latest seek: the flushing seek hands
+    // its sequence number on to the end it leads to, while an end posted by the playback before
+    // the seek carries an older one. Without any seek yet, the first run's end counts.
+    // m_seekSeqnum is written on the caller's thread, m_endSeqnum by the bus handler.
+    static constexpr qint64 kNoSeek = 0;    // no seek since the pipeline was built
+    static constexpr qint64 kNotEnded = -1; // no end posted since the pipeline was built
+    std::atomic<qint64> m_seekSeqnum{kNoSeek};
+    std::atomic<qint64> m_endSeqnum{kNotEnded};
     mutable QMutex m_errorMutex;
     QString m_errorText; // protected by m_errorMutex
 };

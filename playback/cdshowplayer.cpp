@@ -87,6 +87,13 @@ HResult CDShowPlayer::SetBrightness(int channel, int value)
     return m_graph->SetBrightness(channel, value);
 }
 
+HResult CDShowPlayer::SetMirror(int channel, bool mirrored)
+{
+    if (!m_graph || !m_graph->HasFilterGraph())
+        return 1;
+    return m_graph->SetMirror(channel, mirrored);
+}
+
 bool CDShowPlayer::GrabFrame(int index, QImage& image) const
 {
     QImage current;

@@ -37,7 +37,10 @@ public:
     // other graph is left paused. 0 when nothing is open.
     int SetRate(float rate);
     int SeekMs(int ms);
+    // Picture settings of one camera (1 front, 2 rear): 1 when nothing is open, 0 for a camera
+    // the recording does not have.
     HResult SetBrightness(int channel, int value);
+    HResult SetMirror(int channel, bool mirrored);
     // A copy of the frame the renderer shows now (0 front, 1 rear), 32 bits per pixel.
     bool GrabFrame(int index, QImage& image) const;
 

@@ -1,5 +1,6 @@
 #pragma once
-// Result codes of the playback engine: its callers test the same values the Windows engine gave.
+// Result codes of the playback engine. Callers compare against these exact values, so each keeps
+// its number.
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ constexpr HResult kE_POINTER = static_cast<HResult>(0x80004003u);
 constexpr HResult kE_NOINTERFACE = static_cast<HResult>(0x80004002u);
 constexpr HResult kVFW_E_WRONG_STATE = static_cast<HResult>(0x80040227u);
 constexpr HResult kNotSetUp = -1;
-// What the text-sample reader answers when there are no more samples (ERROR_HANDLE_EOF).
+// What the text-sample reader answers when there are no more samples.
 constexpr HResult kEndOfSamples = 38;
 
 constexpr bool Failed(HResult result)

@@ -161,9 +161,25 @@ bool TextSampleReader::open(const QString& path)
 
 qint64 TextSampleReader::durationMs() const
 {
-    if (!m_context || m_context->duration == AV_NOPTS_VALUE || m_context->duration <= 0)
+    if (!m_context)
         return 0;
-    return m_context->duration / (AV_TIME_BASE / 1000);
+    if (m_context->duration != AV_NOPTS_VALUE && m_context->duration > 0)
+        return m_context->duration / (AV_TIME_BASE / 1000);
+    // Some containers (AVI) state the whole duration only once the stream info is read, which
+    // this reader skips because it is slow; their stream headers already say how long each
+    // stream is. The longest picture or sound stream is the recording's length.
+    int64_t longest = 0;
+    for (const StreamInfo& info : m_streams) {
+        if (info.kind != StreamInfo::Video && info.kind != StreamInfo::Audio)
+            continue;
+        const AVStream* stream = m_context->streams[info.index];
+        if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+            continue;
+        // Cut to the millisecond below, as the container's own duration is.
+        longest = std::max(longest, av_rescale_q_rnd(stream->duration, stream->time_base, AVRational{1, 1000},
+                                                     AV_ROUND_DOWN));
+    }
+    return longest;
 }
 
 void TextSampleReader::indexTextSamples()

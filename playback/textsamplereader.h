@@ -56,7 +56,8 @@ public:
     bool isOpen() const { return m_context != nullptr; }
 
     const std::vector<StreamInfo>& streams() const { return m_streams; }
-    // The container's duration in milliseconds, 0 when it does not say.
+    // The recording's duration in milliseconds: the container's, or else its longest picture or
+    // sound stream's; 0 when neither says.
     qint64 durationMs() const;
 
     // The next text sample: copied into buffer as a NUL-terminated byte string (cut to

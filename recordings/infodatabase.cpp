@@ -1,5 +1,7 @@
 #include "recordings/infodatabase.h"
 
+#include "core/cnumbers.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -32,22 +34,6 @@ constexpr char kMarkPresent[] = "UPDATE %s SET ReadId = '%d' WHERE RecId = '%012
 constexpr char kPurgeAbsent[] = "DELETE FROM %s WHERE ReadId != '%d'";
 
 constexpr int kMarksWithoutDuration = 100;
-
-// The C library's text-to-int, enough for a TimeIndex: blanks, a sign, digits.
-int leadingInt(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value <= INT_MAX; ++i)
-        value = value * 10 + (text[i].unicode() - u'0');
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 // The backup replaces an older one only once it is completely written, so a failed copy leaves
 // both the old backup and the file itself where they were.
@@ -183,7 +169,7 @@ void InfoDatabase::loadBookmarks(int durationSeconds)
     try {
         CppSQLite3Query rows = m_db.execQuery(QString::asprintf(kSelectRows, kBookmarkTable, m_recId));
         while (!rows.eof()) {
-            const int second = leadingInt(rows.fieldValue(kValueColumn));
+            const int second = TextToInt(rows.fieldValue(kValueColumn));
             if (second >= 0 && second < static_cast<int>(m_marks.size()))
                 m_marks[static_cast<std::size_t>(second)] = 1;
             rows.nextRow();

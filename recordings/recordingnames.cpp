@@ -1,5 +1,7 @@
 #include "recordings/recordingnames.h"
 
+#include "core/cnumbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -103,42 +105,7 @@ double RecIdOfName(QStringView fileName)
         return 0;
     const Positions at = positionsOf(layout);
     const QString digits = fileName.mid(at.date, 6) + fileName.mid(at.time, 6);
-    return LeadingDecimal(digits);
-}
-
-double LeadingDecimal(QStringView text)
-{
-    // Only ASCII can be part of the number; the first other character ends it.
-    std::string ascii;
-    ascii.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text) {
-        if (c.unicode() == 0 || c.unicode() > 0x7f)
-            break;
-        ascii.push_back(static_cast<char>(c.unicode()));
-    }
-    std::size_t i = ascii.find_first_not_of(" \t\n\v\f\r");
-    if (i == std::string::npos)
-        return 0;
-    bool negative = false;
-    if (ascii[i] == '+' || ascii[i] == '-') {
-        negative = ascii[i] == '-';
-        ++i;
-    }
-    // One sign only: from_chars would take a second minus ("+-5") as part of the number.
-    if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-'))
-        return 0;
-    double value = 0;
-    const char* first = ascii.data() + i;
-    const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);
-    if (end == first)
-        return 0;
-    if (error == std::errc::result_out_of_range) {
-        // Like strtod: a too large number saturates to infinity, a too small one gives zero.
-        const std::string number(first, end);
-        const bool tiny = number.find("e-") != std::string::npos || number.find("E-") != std::string::npos;
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    }
-    return negative ? -value : value;
+    return LeadingDecimal(digits).value_or(0);
 }
 
 QString DuplicateKeyOfName(QStringView fileName)

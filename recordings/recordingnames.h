@@ -29,10 +29,6 @@ NameLayout LayoutOfName(QStringView fileName);
 RecordingKind KindOfName(QStringView fileName);
 double RecIdOfName(QStringView fileName);
 
-// The C library's text-to-double on a leading part of text: blanks, a sign, a decimal number
-// with an optional exponent; anything else ends it, and no number at all gives 0.
-double LeadingDecimal(QStringView text);
-
 // What a folder listing remembers after taking a file: its stem, except that a layout A stem
 // loses its leading "H".
 QString DuplicateKeyOfName(QStringView fileName);

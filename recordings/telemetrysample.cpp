@@ -1,6 +1,6 @@
 #include "recordings/telemetrysample.h"
 
-#include "recordings/recordingnames.h"
+#include "core/cnumbers.h"
 
 #include <QList>
 
@@ -63,11 +63,11 @@ SampleForm ClassifySample(QByteArrayView buffer)
 
 double TextToDouble(QStringView text)
 {
-    // The names' reading without its infinities: fields are skipped past any blank first.
+    // The C-style reading without its infinities: fields are skipped past any blank first.
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    const double value = LeadingDecimal(text.mid(i));
+    const double value = LeadingDecimal(text.mid(i)).value_or(0);
     return std::isfinite(value) ? value : 0;
 }
 

@@ -12,8 +12,8 @@ card="$PWD/build/demo-card"
 bash scripts/make-demo-card.sh "$card"
 
 # Only a first start is pointed at the card: a folder the user chose before is left alone.
-if [ -z "$(build/app/talvo-settings get DIR)" ]; then
-    build/app/talvo-settings set DIR "$card/"
+if [ -z "$(build/core/talvo-settings get DIR)" ]; then
+    build/core/talvo-settings set DIR "$card/"
 fi
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

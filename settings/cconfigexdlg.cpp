@@ -1,6 +1,6 @@
 #include "settings/cconfigexdlg.h"
 
-#include "app/viewersettings.h"
+#include "core/viewersettings.h"
 #include "i18n/labels.h"
 #include "settings/ctimezoneexdlg.h"
 #include "skin/cmsgboxdlg.h"

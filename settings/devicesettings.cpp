@@ -1,6 +1,6 @@
 #include "settings/devicesettings.h"
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 
 #include <algorithm>
 #include <array>

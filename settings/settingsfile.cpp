@@ -1,7 +1,7 @@
 #include "settings/settingsfile.h"
 
-#include "app/inifile.h"
-#include "settings/cp949.h"
+#include "core/inifile.h"
+#include "core/cp949.h"
 #include "settings/devicesettings.h"
 
 #include <QDir>
@@ -630,37 +630,6 @@ FileOutcome WriteClockFile(const QString& path, const DeviceSettings& record, co
             return {};
     }
     return {false, true, path, file.errorString()};
-}
-
-std::optional<double> LeadingDecimal(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        if (text[i] == u'-')
-            number += '-';
-        ++i;
-    }
-    bool digits = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        number += static_cast<char>(c);
-    }
-    if (!digits)
-        return std::nullopt;
-    double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
-    return value;
 }
 
 } // namespace talvo

@@ -98,8 +98,4 @@ FileOutcome WriteSettingsFile(const QString& path, SettingsLayout layout, const 
 // missing file is no error).
 FileOutcome WriteClockFile(const QString& path, const DeviceSettings& record, const QDateTime& now);
 
-// The leading decimal number of a text, as the camera's volt values are written ("12.5V" is
-// 12.5); nothing when the text does not begin with one.
-std::optional<double> LeadingDecimal(QStringView text);
-
 } // namespace talvo

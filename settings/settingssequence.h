@@ -3,7 +3,7 @@
 // notices on the way. The settings dialog runs them; the user's answers, the folder browser and
 // the clock come in through the context, so that tests can stand in for all three.
 
-#include "app/messagefunction.h"
+#include "core/messagefunction.h"
 #include "i18n/labels.h"
 
 #include <QDateTime>

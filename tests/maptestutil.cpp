@@ -1,7 +1,7 @@
 #include "tests/maptestutil.h"
 
-#include "app/apppaths.h"
-#include "app/tempfiles.h"
+#include "core/apppaths.h"
+#include "core/tempfiles.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Small helpers of the settings tests: the expected files in tests/fixtures/settings, and whole
 // files read and written as bytes.
 
-#include "app/messagefunction.h"
+#include "core/messagefunction.h"
 #include "i18n/labels.h"
 
 #include <QByteArray>

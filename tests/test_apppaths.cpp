@@ -1,7 +1,7 @@
 // Where the viewer keeps its files, the temp files, and the single-instance rule.
-#include "app/apppaths.h"
-#include "app/singleinstance.h"
-#include "app/tempfiles.h"
+#include "core/apppaths.h"
+#include "core/singleinstance.h"
+#include "core/tempfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The settings file: private-profile reading and writing, and the viewer's own keys.
-#include "app/inifile.h"
-#include "app/viewersettings.h"
+#include "core/inifile.h"
+#include "core/viewersettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,31 +34,6 @@ protected:
 
     QTemporaryDir m_dir;
 };
-
-TEST(TextToInt, BehavesLikeTheCLibrary)
-{
-    struct Case
-    {
-        const char16_t* text;
-        int value;
-    };
-    const Case cases[] = {
-        {u"50", 50},
-        {u"  7", 7},
-        {u"-3", -3},
-        {u"+4", 4},
-        {u"abc", 0},
-        {u"12abc", 12},
-        {u"", 0},
-        {u"-", 0},
-        {u"1 2", 1},
-        {u"0x10", 0},
-        {u"99999999999", 2147483647},
-        {u"-99999999999", -2147483647 - 1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TextToInt(QStringView(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
-}
 
 TEST_F(IniFileTest, ReadingFollowsPrivateProfileRules)
 {

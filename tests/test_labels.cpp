@@ -15,7 +15,7 @@ struct CommonCase
 };
 
 // Spot checks where a slip is easy: leading ideographic spaces, line feeds, doubled blanks,
-// the misspellings the product has always shown, and the two rows that share an English text.
+// the misspellings the tables keep on purpose, and the two rows that share an English text.
 const CommonCase kCommonCases[] = {
     {Label::SelectDrive, u"드라이브 선택", u"Select Drive"},
     {Label::FilterConstant, u"\u3000 상시", u"\u3000 C"},

@@ -1,8 +1,16 @@
 // The main window's start and its close command.
 #include "app/ccorvanedlg.h"
-#include "app/inifile.h"
-#include "app/tempfiles.h"
+#include "app/mainlayout.h"
+#include "core/inifile.h"
+#include "core/tempfiles.h"
 #include "i18n/labels.h"
+#include "mainwindowtestutil.h"
+#include "map/csmallmapdlg.h"
+#include "skin/cmysliderctrl.h"
+#include "skin/cskinedit.h"
+#include "skin/cskinstatic.h"
+#include "skin/cxskinbutton.h"
+#include "skin/skinimages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +85,8 @@ TEST_F(MainWindowTest, StartsFramelessAtTheTopLeftWithTheSettingsRead)
     EXPECT_EQ(dlg.settings().map, 0);
     EXPECT_EQ(dlg.settings().mirrorCam1, 1);
     EXPECT_EQ(dlg.duration(), -1);
+    EXPECT_EQ(dlg.button(layout::IDC_TITLE)->text(),
+              QStringLiteral("\u25D1\u3000") + LabelText(Label::Camera1, dlg.languageIndex()));
     dlg.hide();
 }
 
@@ -111,7 +122,7 @@ TEST_F(MainWindowTest, CloseAnsweredNoChangesNothing)
 
 TEST_F(MainWindowTest, CloseAnsweredYesWritesTheSettingsAndRemovesTheTempFiles)
 {
-    writeSettings("[SYSTEM]\nDIR=/media/card/\nCONFIG=/media/card/\n\n[Window]\nX=3\n");
+    writeSettings("[SYSTEM]\nDIR=/media/card/\nCONFIG=/media/card/\nMIRROR_CAM2=1\n\n[Window]\nX=3\n");
     CCorvaneDlg dlg(m_paths);
     dlg.OnInitDialog();
     answerWith(dlg, kIdOk);
@@ -120,17 +131,26 @@ TEST_F(MainWindowTest, CloseAnsweredYesWritesTheSettingsAndRemovesTheTempFiles)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     dlg.show();
-    dlg.settings().volume = 0;
-    dlg.settings().bright = 100;
+    // What the user changed: volume all the way down, brightness up past the slider's end with
+    // the wheel, the front camera mirrored.
+    CMySliderCtrl* volume = dlg.slider(layout::IDC_VOLUME);
+    CMySliderCtrl* brightness = dlg.slider(layout::IDC_BRIGHTNESS);
+    QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(volume->thumbWidth() / 2, 7));
+    QTest::mouseClick(brightness, Qt::LeftButton, {},
+                      QPoint(brightness->thumbWidth() / 2 + brightness->trackLength(), 7));
+    QWheelEvent up(QPointF(500, 300), QPointF(500, 300), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&dlg, &up);
+    QTest::keyClick(&dlg, Qt::Key_1);
     dlg.settings().map = 0;
-    dlg.settings().mirrorCam2 = 1;
     dlg.OnCloseCommand();
 
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(settingsText(),
-              QByteArray("[SYSTEM]\nDIR=/media/card/\nCONFIG=/media/card/\nVOLUME=0\nBRIGHT=100\n"
-                         "MAP=0\nMIRROR_CAM1=0\nMIRROR_CAM2=1\n\n[Window]\nX=3\n"));
+    EXPECT_EQ(
+        settingsText(),
+        QByteArray("[SYSTEM]\nDIR=/media/card/\nCONFIG=/media/card/\nMIRROR_CAM2=1\nVOLUME=0\nBRIGHT=100\n"
+                   "MAP=0\nMIRROR_CAM1=1\n\n[Window]\nX=3\n"));
     for (const QString& name : MapFileNames() + ReportFileNames())
         EXPECT_FALSE(QFile::exists(m_paths.driveRoot + name)) << name.toStdString();
     EXPECT_TRUE(QDir(m_paths.tempFolder()).exists());
@@ -181,5 +201,105 @@ TEST_F(MainWindowTest, TheCloseQuestionComesInTheSkinnedMessageBox)
     EXPECT_FALSE(QFile::exists(m_paths.settingsFile()));
     dlg.hide();
 }
+
+} // namespace
+
+namespace {
+
+// Every control of the window sits at its place and shows its own picture: the window's pixels in a
+// control's rectangle are exactly what the control draws, and a button's corners are its picture's
+// corners. In both languages, since the captions differ.
+class LayoutTest : public testing::TestWithParam<const char*>
+{
+};
+
+// The window's pixels of `rect` against what `control` draws alone, leaving out the parts where a
+// sibling drawn later covers it (the layout lets a few neighbours overlap by a pixel or four).
+bool DrawnInPlace(const QImage& window, QWidget* control)
+{
+    const QRect rect = control->geometry();
+    const QImage own = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRegion covered;
+    const QObjectList& siblings = control->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(control) + 1; i < siblings.size(); ++i) {
+        auto* sibling = qobject_cast<QWidget*>(siblings[i]);
+        if (sibling && sibling->isVisible() && !sibling->isWindow())
+            covered += sibling->geometry();
+    }
+    if (own.size() != rect.size())
+        return false;
+    // A shaped control (the needle) owns only the pixels of its shape.
+    const QRegion shape = control->mask();
+    for (int y = 0; y < rect.height(); ++y) {
+        for (int x = 0; x < rect.width(); ++x) {
+            const QPoint at = rect.topLeft() + QPoint(x, y);
+            const bool own_pixel = shape.isEmpty() || shape.contains(QPoint(x, y));
+            if (own_pixel && !covered.contains(at) && window.pixel(at) != own.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_P(LayoutTest, EveryControlShowsItsArtworkAtItsPlace)
+{
+    talvo::test::MainWindowHarness h(GetParam());
+    CCorvaneDlg& dlg = h.window();
+    // The small map window floats over the video area: out of the way of the comparison.
+    dlg.OnTimer(CCorvaneDlg::kTimerSmallMap);
+    if (dlg.smallMap())
+        dlg.smallMap()->hide();
+    const QImage window = h.Grab();
+    ASSERT_EQ(window.size(), QSize(1024, 600));
+
+    for (const layout::ButtonSpec& spec : layout::Buttons()) {
+        CxSkinButton* button = dlg.button(spec.id);
+        ASSERT_NE(button, nullptr) << spec.id;
+        if (button->isHidden())
+            continue; // its twin at the same place is the one shown
+        EXPECT_EQ(button->geometry(), spec.rect) << spec.id;
+        EXPECT_TRUE(DrawnInPlace(window, button)) << "button " << spec.id << " is not where it belongs";
+        const int number = button->isEnabled() || spec.disabled == 0 ? spec.normal : spec.disabled;
+        const QImage art = SkinBitmap(number).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(art.isNull()) << number;
+        const int w = spec.rect.width(), hgt = spec.rect.height();
+        for (const QPoint corner :
+             {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, hgt - 2), QPoint(w - 2, hgt - 2)}) {
+            const QPoint inArt(corner.x() * art.width() / w, corner.y() * art.height() / hgt);
+            EXPECT_EQ(window.pixel(spec.rect.topLeft() + corner), art.pixel(inArt))
+                << "button " << spec.id << " picture " << number << " at " << corner.x() << "," << corner.y();
+        }
+    }
+
+    for (const layout::SliderSpec& spec : layout::Sliders()) {
+        CMySliderCtrl* slider = dlg.slider(spec.id);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->geometry(), spec.rect) << spec.id;
+        EXPECT_TRUE(DrawnInPlace(window, slider)) << "slider " << spec.id;
+    }
+
+    const QList<CSkinStatic*> labels = dlg.findChildren<CSkinStatic*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const layout::StaticSpec& spec : layout::Statics()) {
+        const auto found = std::find_if(labels.begin(), labels.end(), [&](const CSkinStatic* label) {
+            return label->geometry() == spec.rect;
+        });
+        ASSERT_NE(found, labels.end()) << "no label at " << spec.rect.x() << "," << spec.rect.y();
+        EXPECT_TRUE(DrawnInPlace(window, *found)) << "label at " << spec.rect.x() << "," << spec.rect.y();
+        EXPECT_EQ(QColor(window.pixel(spec.rect.topLeft() + QPoint(1, 1))), spec.background)
+            << "label at " << spec.rect.x() << "," << spec.rect.y();
+    }
+
+    EXPECT_EQ(dlg.memoDisplay()->geometry(), layout::kMemoDisplayRect);
+    EXPECT_EQ(QColor(window.pixel(layout::kMemoDisplayRect.center())), layout::kMemoBackground);
+    EXPECT_TRUE(dlg.needle(0)->isVisible());
+    EXPECT_EQ(dlg.needle(0)->geometry().topLeft(), layout::kNeedleRect.topLeft());
+    EXPECT_TRUE(DrawnInPlace(window, dlg.needle(0)));
+
+    const QString shots = QStringLiteral(TALVO_MAINWINDOW_SCREENSHOTS);
+    QDir().mkpath(shots);
+    window.save(shots + QStringLiteral("/start-%1.png").arg(QLatin1String(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LayoutTest, testing::Values("en", "ko"));
 
 } // namespace

@@ -1,7 +1,7 @@
 // The small and large map windows in a real browser, owned by a stand-in for the main window:
 // readiness, the shared view across size switches, docking, keys and the marker calls.
-#include "app/apppaths.h"
-#include "app/tempfiles.h"
+#include "core/apppaths.h"
+#include "core/tempfiles.h"
 #include "i18n/labels.h"
 #include "map/cexplorer1.h"
 #include "map/clargemapdlg.h"

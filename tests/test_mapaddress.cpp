@@ -1,6 +1,6 @@
 // The page's callback addresses, the shared view they change, and the tile settings the page
 // is given.
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "map/cwebpage.h"
 #include "map/mapaddress.h"
 #include "map/maptiles.h"

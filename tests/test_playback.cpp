@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -37,6 +39,18 @@ bool WaitFor(const std::function<bool()>& done, int ms)
         QThread::msleep(5);
     }
     return true;
+}
+
+// Whether this process still holds the file open (a pipeline left behind keeps its source open).
+bool FileIsOpen(const QString& path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QDir fds(u"/proc/self/fd"_s);
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds.filePath(fd)) == wanted)
+            return true;
+    }
+    return false;
 }
 
 double MeanGray(const QImage& image, QRect area)
@@ -267,7 +281,7 @@ TEST_F(PlaybackTest, OpenShowsTheFirstFrameOfEachCameraAndStops)
     ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
     EXPECT_FALSE(m_player.GrabFrame(1, rear));
     EXPECT_EQ(m_player.SetBrightness(2, 90), 0);
-    EXPECT_EQ(m_player.graph()->SetMirror(2, true), 0);
+    EXPECT_EQ(m_player.SetMirror(2, true), 0);
     EXPECT_TRUE(m_player.GrabFrame(0, front));
 }
 
@@ -297,6 +311,9 @@ TEST_F(PlaybackTest, StateTableAndWrongStateAnswers)
     EXPECT_EQ(m_player.Close(), 1);
     EXPECT_EQ(m_player.GetVideoStreamCount(), 0);
     EXPECT_EQ(m_player.SetRate(1.5f), 0);
+    // The picture settings answer alike with nothing open, so both players can be driven the same.
+    EXPECT_EQ(m_player.SetBrightness(1, 90), 1);
+    EXPECT_EQ(m_player.SetMirror(1, true), 1);
     EXPECT_TRUE(m_front.latestFrame().isNull()) << "a closed recording leaves no picture behind";
 }
 
@@ -366,6 +383,36 @@ TEST_F(PlaybackTest, RunAtTheEndStartsAgain)
     EXPECT_FALSE(m_player.graph()->hasEnded());
 }
 
+TEST_F(PlaybackTest, ASeekAsTheEndArrivesIsNotTakenForTheEnd)
+{
+    // The end is posted from a streaming thread while the caller seeks back: only an end that
+    // follows the latest seek may make the position read as the duration.
+    for (const char* file : {"one_camera.mp4", "drive.mp4", "pcm.avi"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(m_player.Open(MediaPath(file)), 1);
+        CDShowGraph* graph = m_player.graph();
+        const int duration = static_cast<int>(m_player.GetDurationMs());
+        ASSERT_GT(duration, 2000);
+        ASSERT_EQ(graph->Run(), kS_OK);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            m_player.SeekMs(duration - 150);
+            // No sleeping in between: the seek back has to follow the end at once.
+            QDeadlineTimer deadline(3000);
+            while (!graph->hasEnded() && !deadline.hasExpired()) {
+            }
+            ASSERT_TRUE(graph->hasEnded()) << "the end after a seek is still the end";
+            m_player.SeekMs(1000);
+            EXPECT_FALSE(graph->hasEnded());
+            EXPECT_LT(positionMs(), duration);
+        }
+        ASSERT_TRUE(WaitFor([&] { return positionMs() >= 1200; }, 3000));
+        EXPECT_FALSE(graph->hasEnded());
+        EXPECT_LT(positionMs(), 3000) << "it plays on from where it was sent";
+        EXPECT_EQ(graph->Stop(), kS_OK);
+    }
+}
+
 TEST_F(PlaybackTest, BrightnessAndMirrorChangeTheGrabbedPicture)
 {
     ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
@@ -384,7 +431,7 @@ TEST_F(PlaybackTest, BrightnessAndMirrorChangeTheGrabbedPicture)
     EXPECT_LT(MeanGray(dark, area), MeanGray(plain, area) - 40);
     m_player.SetBrightness(1, 0);
 
-    EXPECT_EQ(m_player.graph()->SetMirror(1, true), kS_OK);
+    EXPECT_EQ(m_player.SetMirror(1, true), kS_OK);
     QImage mirrored;
     ASSERT_TRUE(m_player.GrabFrame(0, mirrored));
     EXPECT_EQ(FrameIndexOf(mirrored, true), 4 * kFps);
@@ -436,6 +483,54 @@ TEST_F(BrokenFileTest, FilesThatAreNotRecordingsAreRefusedQuickly)
     EXPECT_EQ(m_player.Open(QString()), 0);
     // A refused file leaves the player ready for the next one.
     EXPECT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+}
+
+TEST_F(BrokenFileTest, AGraphThatRefusedAFileLoadsTheNextOne)
+{
+    // The index is intact, the pictures are noise: the pipeline is built and then fails.
+    ASSERT_TRUE(RunFfmpeg({u"-i"_s, MediaPath("one_camera.mp4"), u"-c"_s, u"copy"_s, u"-movflags"_s,
+                           u"+faststart"_s, path("whole.mp4")}));
+    QFile whole(path("whole.mp4"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray bytes = whole.readAll();
+    const qsizetype data = bytes.indexOf("mdat") + 4;
+    ASSERT_GT(data, 4);
+    bytes.replace(data, bytes.size() - data, QByteArray(bytes.size() - data, '\x55'));
+    write("undecodable.mp4", bytes);
+    const QString good = MediaPath("drive.mp4");
+    CDShowGraph fresh(2, &m_front, &m_rear, 1);
+    ASSERT_EQ(fresh.Load(good), kS_OK);
+    const QStringList oneGraph = fresh.elementNames();
+    fresh.ReleaseGraph();
+
+    CDShowGraph graph(2, &m_front, &m_rear, 1);
+    ASSERT_EQ(graph.Load(path("undecodable.mp4")), kS_FALSE);
+    // (The error can reach the bus just after the pipeline has given up.)
+    ASSERT_TRUE(WaitFor([&] { return !graph.errorText().isEmpty(); }, 2000))
+        << "it must fail in the pipeline";
+    EXPECT_EQ(graph.GetState(), kStateNothingLoaded);
+    EXPECT_EQ(graph.Run(), kVFW_E_WRONG_STATE);
+
+    ASSERT_EQ(graph.Load(good), kS_OK);
+    EXPECT_TRUE(graph.errorText().isEmpty());
+    EXPECT_FALSE(FileIsOpen(path("undecodable.mp4"))) << "the refused file's pipeline is gone";
+    EXPECT_EQ(graph.elementNames(), oneGraph);
+    EXPECT_EQ(graph.GetState(), kStateStopped);
+    EXPECT_EQ(graph.GetVideoStreamCount(), 2);
+    ASSERT_EQ(graph.Run(), kS_OK);
+    qint64 position = 0;
+    EXPECT_TRUE(
+        WaitFor([&] { return graph.GetCurrentPosition(&position) == kS_OK && position >= 3000000; }, 3000))
+        << "it plays";
+    EXPECT_EQ(graph.Stop(), kS_OK);
+
+    // Tearing down forgets the error too, so the same object can take another file.
+    ASSERT_EQ(graph.Load(path("undecodable.mp4")), kS_FALSE);
+    ASSERT_TRUE(WaitFor([&] { return !graph.errorText().isEmpty(); }, 2000));
+    graph.ReleaseGraph();
+    EXPECT_TRUE(graph.errorText().isEmpty());
+    EXPECT_FALSE(FileIsOpen(path("undecodable.mp4")));
+    EXPECT_EQ(graph.Load(MediaPath("one_camera.mp4")), kS_OK);
 }
 
 TEST_F(BrokenFileTest, AcceptedButUnplayableStreamCounts)

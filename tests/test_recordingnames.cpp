@@ -86,6 +86,9 @@ TEST(RecordingNames, KindAndRecIdByLayout)
         // A character that is not a digit ends the number.
         {u"1305x2_142233_EF.mp4", RecordingKind::Event, "000000001305"},
         {u"x30512_142233_EF.mp4", RecordingKind::Event, "000000000000"},
+        // Words the C library would read as infinity or NaN are no RecId.
+        {u"infini_tyxxxx_EF.mp4", RecordingKind::Event, "000000000000"},
+        {u"nan000_142233_EF.mp4", RecordingKind::Event, "000000000000"},
         // Not a recording name.
         {u"130512_142233_EF.avi", RecordingKind::Constant, "000000000000"},
     };
@@ -95,34 +98,6 @@ TEST(RecordingNames, KindAndRecIdByLayout)
         EXPECT_EQ(RecIdText(RecIdOfName(name)), QLatin1String(c.recId)) << text(name);
     }
     EXPECT_EQ(RecIdOfName(u"000101_093000_IF.mp4"), 101093000.0);
-}
-
-TEST(RecordingNames, LeadingDecimalLikeTheCLibrary)
-{
-    struct Case
-    {
-        const char16_t* text;
-        double value;
-    };
-    const Case cases[] = {
-        {u"130512142233", 130512142233.0},
-        {u"  12ab", 12},
-        {u"+7", 7},
-        {u"-3x", -3},
-        {u"1.5", 1.5},
-        {u"1e3_", 1000},
-        {u"1e", 1},
-        {u"abc", 0},
-        {u"", 0},
-        {u"-", 0},
-        {u"+-5", 0}, // one sign only
-        {u"--5", 0},
-        {u"\uff11\uff12", 0}, // full-width digits are not digits here
-        {u"1e-99999", 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LeadingDecimal(QString::fromUtf16(c.text)), c.value) << text(QString::fromUtf16(c.text));
-    EXPECT_TRUE(std::isinf(LeadingDecimal(u"9e99999")));
 }
 
 TEST(RecordingNames, DuplicateKeyDropsTheHOfLayoutA)

@@ -1,8 +1,8 @@
 // The settings dialog and the time-zone chooser driven with simulated clicks: what each control
 // stores in the record, what the page shows, which questions come up and when the dialog stays
 // open. Questions and the folder browser are answered by stand-ins; the chooser runs for real.
-#include "app/inifile.h"
-#include "app/viewersettings.h"
+#include "core/inifile.h"
+#include "core/viewersettings.h"
 #include "i18n/labels.h"
 #include "settings/cconfigexdlg.h"
 #include "settings/ctimezoneexdlg.h"

@@ -1,6 +1,6 @@
 // The camera's settings files: CP949, paths, line reading, layout recognition, both readers and
 // both writers to the byte, and the clock file.
-#include "settings/cp949.h"
+#include "core/cp949.h"
 #include "settings/devicesettings.h"
 #include "settings/settingsfile.h"
 #include "settingstestutil.h"
@@ -583,22 +583,6 @@ TEST(ClockFile, WrittenOrDeleted)
     EXPECT_TRUE(outcome.removing);
     EXPECT_EQ(outcome.path, path);
     EXPECT_FALSE(outcome.reason.isEmpty());
-}
-
-TEST(SettingsNumbers, LeadingDecimal)
-{
-    struct Case
-    {
-        const char16_t* text;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
-        {u"12.5V", 12.5},     {u" 11", 11.0},       {u"-0.5", -0.5},      {u"+3.", 3.0},
-        {u".5", 0.5},         {u"1.2.3", 1.2},      {u"V", std::nullopt}, {u"", std::nullopt},
-        {u"-", std::nullopt}, {u".", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LeadingDecimal(c.text), c.value) << text(QString::fromUtf16(c.text));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Loading and saving the camera's settings: which file is read or written, which questions and
 // notices the user sees, and where the sequences stop.
-#include "settings/cp949.h"
+#include "core/cp949.h"
 #include "settings/devicesettings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingssequence.h"

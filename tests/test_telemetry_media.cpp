@@ -1,7 +1,9 @@
 // Loading the text track of the generated recordings gives back the drive their generator wrote:
 // positions, speeds, G-sensor values and, within the difference of the two distance formulas,
 // the total distance.
+#include "playback/cdshowplayer.h"
 #include "playback/textsamplereader.h"
+#include "playback/videoframetarget.h"
 #include "recordings/telemetry.h"
 #include "recordings/telemetrysample.h"
 
@@ -120,5 +122,34 @@ TEST_P(GeneratedRecording, DecodesToTheGeneratorsDrive)
 
 INSTANTIATE_TEST_SUITE_P(Telemetry, GeneratedRecording,
                          testing::Values("drive", "one_camera", "bench_1080p", "long_10min"));
+
+TEST(RecordingDuration, TheReaderThePlayerAndTheTablesAgree)
+{
+    // The whole seconds are what the readout shows and how many rows the tables get.
+    struct Case
+    {
+        const char* file;
+        int seconds;
+    };
+    const Case cases[] = {{"pcm.avi", 10}, {"drive.mp4", 30}, {"one_camera.mp4", 10}};
+    VideoFrameTarget front;
+    VideoFrameTarget rear;
+    CDShowPlayer player;
+    player.Attach(&front, &rear);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = mediaPath(QString::fromLatin1(c.file));
+        TextSampleReader reader;
+        ASSERT_TRUE(reader.open(path));
+        EXPECT_EQ(reader.durationMs() / 1000, c.seconds);
+        ASSERT_EQ(player.Open(path), 1);
+        EXPECT_EQ(player.GetDurationMs() / 1000, c.seconds);
+        const TelemetryTables tables =
+            LoadTelemetry(player.GetDurationMs(), [&reader](char* buffer, int* size, int* timeMs) {
+                return reader.readSample(buffer, size, timeMs);
+            });
+        EXPECT_EQ(tables.duration, c.seconds);
+    }
+}
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "app/singleinstance.h"
+#include "core/singleinstance.h"
 
-#include "app/apppaths.h"
+#include "core/apppaths.h"
 
 #include <QDir>
 

@@ -3,14 +3,12 @@
 // section and key names match without regard to case, values are trimmed (and unquoted), an absent
 // or empty value reads as the caller's default, and a write changes one line and keeps the rest.
 
+#include "core/cnumbers.h"
+
 #include <QString>
 #include <QStringView>
 
 namespace talvo {
-
-// The C library's text-to-int: leading blanks, an optional sign, digits up to the first other
-// character ("12abc" is 12, "abc" is 0); out-of-range values saturate.
-int TextToInt(QStringView text);
 
 class CIniFile
 {

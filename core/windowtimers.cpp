@@ -1,4 +1,4 @@
-#include "map/windowtimers.h"
+#include "core/windowtimers.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "app/tempfiles.h"
+#include "core/tempfiles.h"
 
 #include "i18n/labels.h"
 

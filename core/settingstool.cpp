@@ -1,9 +1,9 @@
 // talvo-settings path            prints the settings file of the current user
 // talvo-settings get KEY         prints the value of KEY in section SYSTEM (empty when unset)
 // talvo-settings set KEY VALUE   writes KEY in section SYSTEM
-#include "app/apppaths.h"
-#include "app/inifile.h"
-#include "app/viewersettings.h"
+#include "core/apppaths.h"
+#include "core/inifile.h"
+#include "core/viewersettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/viewersettings.h"
+#include "core/viewersettings.h"
 
-#include "app/inifile.h"
+#include "core/inifile.h"
 
 namespace talvo {
 

@@ -1,0 +1,196 @@
+// Opening a recording: the file into the player, its telemetry into the per-second tables, its
+// memo and bookmarks from the info database, then the drive summary and the map.
+#include "app/ccorvanedlg.h"
+
+#include "app/mainlayout.h"
+#include "i18n/labels.h"
+#include "map/clargemapdlg.h"
+#include "map/csmallmapdlg.h"
+#include "playback/cqrxvideoview.h"
+#include "recordings/ciconlistbox.h"
+#include "recordings/creclistdlg.h"
+#include "recordings/readout.h"
+#include "recordings/telemetrysample.h"
+#include "skin/cskinedit.h"
+#include "skin/cskinstatic.h"
+#include "skin/cxskinbutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace talvo;
+using namespace talvo::layout;
+
+namespace {
+
+constexpr int kSecondVideoDelayMs = 200;
+constexpr int kTickMs = 1000;
+constexpr int kNormalStep = 3;
+constexpr float kSpeedRates[] = {0.125f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f, 4.0f};
+
+// The wait cursor for as long as a recording opens.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+void CCorvaneDlg::OpenRecordingAt(int index)
+{
+    if (index == m_currentListIndex)
+        return;
+    SetUiState(FolderOpen);
+    m_recList->setEnabled(false);
+    if (m_currentListIndex >= 0)
+        m_recList->setItemData(m_currentListIndex, kLineOrdinary);
+    m_currentListIndex = index;
+    m_recList->setItemData(index, kLineOpen);
+    m_recordingNumber = index >= 0 && index < m_playOrder.size() ? m_playOrder[index].toInt() : -1;
+
+    bool opened = false;
+    {
+        WaitCursor wait;
+        opened = OpenRecordingFile();
+        if (opened) {
+            LoadRecordingData();
+            ShowDriveSummary();
+        }
+    }
+    if (!opened) {
+        // The line is not left marked as playing: the user may try it again once the file is
+        // back (a card put in again).
+        m_recList->setItemData(index, kLineOrdinary);
+        m_currentListIndex = -1;
+        m_recordingNumber = -1;
+        if (m_recordingFolder.isEmpty() || !QDir(m_recordingFolder).exists()) {
+            ForgetCatalogue();
+            ShowMessage(kMessageWarning, LabelText(Label::RemovableDiskRemoved, m_languageIndex));
+        } else {
+            ShowMessage(kMessageWarning, LabelText(Label::RecordingNotAvailable, m_languageIndex));
+        }
+    }
+    m_recList->setEnabled(true);
+}
+
+void CCorvaneDlg::ForgetCatalogue()
+{
+    m_catalogue.clear();
+    m_playOrder.clear();
+    m_currentListIndex = -1;
+    m_recordingNumber = -1;
+    m_recList->showPlaceholderOnly();
+}
+
+bool CCorvaneDlg::OpenRecordingFile()
+{
+    if (m_recordingNumber < 0 || m_recordingNumber >= static_cast<int>(m_catalogue.size()))
+        return false;
+    const RecordingEntry& entry = m_catalogue[static_cast<std::size_t>(m_recordingNumber)];
+    const QString path = RecordingFilePath(m_recordingFolder, entry);
+    if (!QFileInfo::exists(path))
+        return false;
+
+    m_player.setParserOption(0);
+    if (m_player.Open(path) != 1)
+        return false;
+    m_duration = static_cast<int>(m_player.GetDurationMs() / 1000);
+
+    SetTimeLabel(0);
+    m_fileLabel->setText(entry.stem + QLatin1Char('.') + entry.extension);
+
+    if (m_speedStep == kNormalStep && m_buttons[IDC_NORMAL_SPEED]->isVisible())
+        OnNormalSpeed();
+    m_player.SetRate(kSpeedRates[m_speedStep]);
+    ApplyPictureSettings(1);
+
+    if (m_player.GetVideoStreamCount() > 1) {
+        ApplyPictureSettings(2);
+        m_timers.SetTimer(kTimerSecondVideo, kSecondVideoDelayMs);
+    }
+
+    m_videoView->show();
+    OnPlay();
+    return true;
+}
+
+void CCorvaneDlg::ApplyPictureSettings(int channel)
+{
+    m_player.SetBrightness(channel, m_brightness * 3 - 150);
+    if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
+        graph->SetMirror(channel, channel == 2 ? m_mirrorCam2 : m_mirrorCam1);
+}
+
+void CCorvaneDlg::LoadRecordingData()
+{
+    m_tables = TelemetryTables();
+    m_marks.clear();
+    m_buttons[IDC_MEMO]->setEnabled(true);
+
+    // One duration for everything: the tables cover exactly the seconds the readout counts.
+    const qint64 durationMs = static_cast<qint64>(std::max(m_duration, 0)) * 1000;
+    CDShowGraph* graph = m_player.graph();
+    IStreamParseControl* parser = graph ? graph->StreamParseControl() : nullptr;
+    m_tables = LoadTelemetry(durationMs, [parser](char* buffer, int* size, int* timeMs) {
+        if (!parser)
+            return 1;
+        const HResult hr = parser->ReadTextSample(buffer, size, timeMs);
+        return hr == kS_OK ? 0 : 1;
+    });
+    m_duration = m_tables.duration;
+
+    // The database stage: the memo and the bookmarks of this recording.
+    const RecordingEntry& entry = m_catalogue[static_cast<std::size_t>(m_recordingNumber)];
+    if (const std::optional<QString> memo = m_info.LoadRecordingInfo(m_recordingFolder, entry, m_duration))
+        m_memoDisplay->SetEditText(*memo);
+    m_marks = m_info.bookmarkMarks();
+    // The bookmark buttons were set when playing started, before the marks were read.
+    UpdateBookmarkButtons();
+}
+
+void CCorvaneDlg::ShowDriveSummary()
+{
+    if (m_tables.totals.distance > 0)
+        m_distanceLabel->setText(DistanceSummaryText(m_tables.totals.distance));
+    m_averageLabel->setText(SpeedSummaryText(m_tables.totals.averageSpeed, m_tables.totals.maximumSpeed));
+    RefreshGraph();
+    m_timers.SetTimer(kTimerReadout, kTickMs);
+    m_timers.SetTimer(kTimerMap, kTickMs);
+    ShowMapWindow();
+}
+
+void CCorvaneDlg::RefreshGraph()
+{
+    // The G-sensor graph panel arrives with its own change; it will be rebuilt here from the
+    // G-sensor, GPS and bookmark tables.
+}
+
+void CCorvaneDlg::ShowMapWindow()
+{
+    if (m_settings.map == 0)
+        return;
+    if (m_mapView.sizeFlag == QLatin1String("0")) {
+        if (m_smallMap && m_smallMap->isHidden())
+            m_smallMap->show();
+    } else if (m_largeMap && m_largeMap->isHidden()) {
+        m_largeMap->show();
+    }
+}
+
+void CCorvaneDlg::ShowPositionAt(int second)
+{
+    if (second < 0 || second >= static_cast<int>(m_tables.gps.size()))
+        return;
+    const GeoPoint& point = m_tables.gps[static_cast<std::size_t>(second)];
+    if (point.latitude == 0 || point.longitude == 0)
+        return;
+    if (m_smallMap)
+        m_smallMap->MoveMarker(point.latitude, point.longitude);
+    if (m_largeMap)
+        m_largeMap->MoveMarker(point.latitude, point.longitude);
+}

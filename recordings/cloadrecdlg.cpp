@@ -1,0 +1,142 @@
+#include "recordings/cloadrecdlg.h"
+
+#include "i18n/labels.h"
+#include "recordings/creclistdlg.h"
+#include "recordings/reclistowner.h"
+#include "skin/cskinstatic.h"
+#include "skin/cxskinbutton.h"
+#include "skin/drawtext.h"
+#include "skin/skinimages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+using namespace talvo;
+
+namespace {
+
+constexpr int kButtonNormalBitmap = 2231;
+constexpr int kButtonPressedBitmap = 2232;
+constexpr int kButtonHoverBitmap = 2233;
+
+const QPoint kLogoPosition(5, 5);
+const QRect kIconRect(12, 38, 56, 46);
+const QRect kMessageRect(76, 55, 268, 40);
+const QRect kOkRect(152, 118, 60, 22);
+
+const QColor kMessageColour(255, 204, 0);
+const QColor kMessageBackground(25, 25, 25);
+const QColor kButtonTextColour(153, 153, 153);
+const QColor kButtonHoverTextColour(236, 88, 0);
+
+// Centred, on two lines when a language needs them.
+constexpr int kMessageFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
+
+} // namespace
+
+CLoadRecDlg::CLoadRecDlg(IRecordingListOwner* owner, CRecListDlg* list)
+    : SkinnedPopupDialog(owner->ownerWidget(), SkinBitmap(kBackgroundBitmap), QSize(kWidth, kHeight)),
+      m_owner(owner), m_list(list)
+{
+    const OwnerLook look = m_owner->ownerLook();
+    m_languageIndex = look.languageIndex;
+    setLogo(look.logo, kLogoPosition);
+
+    m_icon = new CxSkinButton(QString(), CxSkinButton::PushButton, kIconRect, this, IDC_ICON);
+    m_icon->SetBitmaps(kIconBitmap, 0, 0, 0, 0);
+    m_icon->setEnabled(false);
+    m_icon->setFocusPolicy(Qt::NoFocus);
+
+    m_message = new CSkinStatic(this);
+    m_message->setGeometry(kMessageRect);
+    m_message->setSkinFont(look.secondFont);
+    m_message->setTextFormat(kMessageFormat);
+    m_message->setTextColour(kMessageColour);
+    m_message->setBackgroundColour(kMessageBackground);
+    m_message->setText(LabelText(Label::LoadingFile, m_languageIndex));
+    connect(m_message, &CSkinStatic::dragRequested, this, &CLoadRecDlg::StartDrag);
+
+    m_ok = new CxSkinButton(LabelText(Label::Ok, m_languageIndex), CxSkinButton::PushButton, kOkRect, this,
+                            IDC_OK);
+    m_ok->SetBitmaps(kButtonNormalBitmap, kButtonPressedBitmap, kButtonHoverBitmap, kButtonNormalBitmap, 0);
+    m_ok->setFont(look.firstFont);
+    m_ok->setNormalTextColour(kButtonTextColour);
+    m_ok->setHoverTextColour(kButtonHoverTextColour);
+    // Keys go to the dialog, which decides what they do.
+    m_ok->setFocusPolicy(Qt::NoFocus);
+    m_ok->hide();
+    connect(m_ok, &QAbstractButton::clicked, this, &CLoadRecDlg::reject);
+
+    connect(&m_timers, &WindowTimers::timeout, this, &CLoadRecDlg::OnTimer);
+}
+
+CLoadRecDlg::~CLoadRecDlg()
+{
+    SetWaitCursor(false);
+}
+
+void CLoadRecDlg::SetWaitCursor(bool on)
+{
+    if (on == m_waitCursor)
+        return;
+    m_waitCursor = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void CLoadRecDlg::showEvent(QShowEvent* event)
+{
+    SkinnedPopupDialog::showEvent(event);
+    move(CentredOver(m_owner->ownerWidget(), size()));
+    if (m_started)
+        return;
+    // The scan runs once, after the dialog is on the screen.
+    m_started = true;
+    SetWaitCursor(true);
+    m_timers.SetTimer(kTimerScan, kScanDelayMs);
+}
+
+void CLoadRecDlg::OnTimer(int id)
+{
+    if (id != kTimerScan)
+        return;
+    m_timers.KillTimer(kTimerScan);
+    if (m_list->ScanRecordings() > 0) {
+        SetWaitCursor(false);
+        accept();
+        return;
+    }
+    m_ok->show();
+    m_message->setText(LabelText(Label::NoRecordingFiles, m_languageIndex));
+    m_icon->SetBitmaps(kNoRecordingsIconBitmap, 0, 0, 0, 0);
+    m_icon->repaint();
+    m_finished = true;
+    SetWaitCursor(false);
+}
+
+void CLoadRecDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Nothing may close the dialog while the scan has not told its result.
+    if (!m_finished) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        reject();
+        return;
+    }
+    SkinnedPopupDialog::keyPressEvent(event);
+}
+
+void CLoadRecDlg::closeEvent(QCloseEvent* event)
+{
+    // Closing from the window system waits for the scan like the keys do.
+    if (!m_finished) {
+        event->ignore();
+        return;
+    }
+    SkinnedPopupDialog::closeEvent(event);
+}

@@ -1,0 +1,195 @@
+#include "recordings/creclistdlg.h"
+
+#include "recordings/listlines.h"
+#include "recordings/reclistowner.h"
+#include "skin/cskinscrollbar.h"
+#include "skin/skinimages.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+using namespace talvo;
+
+CRecListDlg::CRecListDlg(IRecordingListOwner* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+{
+    setFixedSize(kWidth, kHeight);
+    m_short = MakeList(IDC_LIST_SHORT);
+    m_scrolled = MakeList(IDC_LIST_SCROLLED);
+    SkinScrollBars(SkinBitmap(kScrollSkinBitmap), m_scrolled);
+    m_visible = m_short;
+
+    const CIconListBox::IconStrip constant = CIconListBox::LoadIconStrip(kIconStripConstant);
+    const CIconListBox::IconStrip event = CIconListBox::LoadIconStrip(kIconStripEvent);
+    const CIconListBox::IconStrip parking = CIconListBox::LoadIconStrip(kIconStripParking);
+    const QFont font = m_owner->ownerLook().firstFont;
+    for (CIconListBox* list : {m_short, m_scrolled}) {
+        list->SetImageLists(constant, event, parking);
+        list->setIconOffset(kIconOffsetX, kIconOffsetY);
+        list->setFont(font);
+    }
+}
+
+CRecListDlg::~CRecListDlg() = default;
+
+CIconListBox* CRecListDlg::MakeList(int id)
+{
+    auto* list = new CIconListBox(this, id);
+    list->setGeometry(0, 0, kWidth, kHeight);
+    list->hide();
+    list->installEventFilter(this);
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { OnSelectionChanged(list); });
+    connect(list, &QListWidget::itemDoubleClicked, this,
+            [this, list](QListWidgetItem* item) { OnDoubleClicked(list, item); });
+    return list;
+}
+
+CIconListBox* CRecListDlg::list(int id) const
+{
+    switch (id) {
+    case IDC_LIST_SHORT:
+        return m_short;
+    case IDC_LIST_SCROLLED:
+        return m_scrolled;
+    default:
+        return nullptr;
+    }
+}
+
+int CRecListDlg::ScanRecordings()
+{
+    const QString root = m_owner->recordingFolder();
+    int count = 0;
+    // Without a folder the scan would walk (and tidy up) the working directory.
+    if (root.isEmpty())
+        m_owner->catalogue().clear();
+    else
+        count = m_scanner.ScanRecordings(root, m_owner->catalogue());
+    FillRecordingList(m_owner->isAscendingShown());
+    return count;
+}
+
+void CRecListDlg::FillRecordingList(bool ascending)
+{
+    QScopedValueRollback quiet(m_quiet, true);
+    for (CIconListBox* list : {m_short, m_scrolled}) {
+        list->hide();
+        list->clear();
+    }
+    m_owner->setPlayOrder({});
+
+    const RecordingListFill fill =
+        talvo::FillRecordingList(m_owner->catalogue(), m_owner->recordingNumber(), ascending,
+                                 m_owner->kindFilters(), m_owner->ownerLook().languageIndex);
+    if (fill.visibleList == 0)
+        return;
+    m_visible = list(fill.visibleList);
+    for (const RecordingListLine& line : fill.lines)
+        m_visible->AddLine(line.text, line.itemData);
+    m_owner->setPlayOrder(fill.playOrder);
+    m_owner->setCurrentListIndex(fill.currentListIndex);
+    m_visible->show();
+    if (fill.currentListIndex >= 0)
+        m_visible->RedrawNow();
+}
+
+int CRecListDlg::itemData(int line) const
+{
+    return m_visible->lineData(line);
+}
+
+void CRecListDlg::setItemData(int line, int data)
+{
+    m_visible->setLineData(line, data);
+}
+
+void CRecListDlg::RedrawList()
+{
+    m_visible->RedrawNow();
+}
+
+void CRecListDlg::selectLine(int line)
+{
+    QScopedValueRollback quiet(m_quiet, true);
+    m_visible->setCurrentRow(line);
+}
+
+void CRecListDlg::clearSelection()
+{
+    QScopedValueRollback quiet(m_quiet, true);
+    m_visible->clearSelection();
+}
+
+void CRecListDlg::showPlaceholderOnly()
+{
+    QScopedValueRollback quiet(m_quiet, true);
+    m_visible->clear();
+    m_visible->AddLine(QString(), kLinePlaceholder);
+}
+
+void CRecListDlg::OnSelectionChanged(CIconListBox* list)
+{
+    if (m_quiet)
+        return;
+    const int line = list->selectedLine();
+    if (line >= 0 && !list->lineText(line).isEmpty())
+        m_owner->SelectListEntry(line);
+}
+
+void CRecListDlg::OnDoubleClicked(CIconListBox* list, QListWidgetItem* item)
+{
+    const int line = list->row(item);
+    if (line >= 0 && !list->lineText(line).isEmpty())
+        m_owner->OpenRecordingAt(line);
+}
+
+bool CRecListDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_short || watched == m_scrolled) &&
+        HandleKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CRecListDlg::HandleKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnEnter();
+        return true;
+    case Qt::Key_Escape:
+        if (m_owner->isFullScreenShown())
+            m_owner->OnFullScreen();
+        return true;
+    case Qt::Key_Space:
+        if (m_owner->isPauseButtonShown())
+            m_owner->OnPause();
+        else
+            m_owner->OnPlay();
+        // Used up: the list would otherwise take it as a search for a line starting with a blank.
+        return true;
+    case Qt::Key_1:
+    case Qt::Key_2:
+        m_owner->ToggleMirror(event->key() == Qt::Key_1 ? 1 : 2);
+        // Used up: the list would otherwise jump to the next line of that kind digit.
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRecListDlg::OnEnter()
+{
+    const int line = m_visible->selectedLine();
+    if (line >= 0 && !m_visible->lineText(line).isEmpty()) {
+        if (line != m_owner->currentListIndex()) {
+            m_owner->OpenRecordingAt(line);
+        } else if (m_owner->isFullScreenShown()) {
+            if (m_owner->hasTwoVideoStreams())
+                m_owner->SwitchFullScreenCamera();
+        } else {
+            m_owner->OnFullScreen();
+        }
+    }
+    m_visible->setFocus();
+}

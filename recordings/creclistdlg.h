@@ -1,0 +1,82 @@
+#pragma once
+// The recording list window: a child of the main window listing the catalogue one line per
+// recording (kind icon, date, time), filtered and sorted as the main window's buttons say, with
+// the open recording marked. A plain list serves short catalogues, a list with skinned scroll bars
+// long ones; only one is shown. It also runs the folder scan that builds the catalogue.
+
+#include "recordings/catalogue.h"
+#include "recordings/ciconlistbox.h"
+
+#include <QWidget>
+
+class QKeyEvent;
+class QListWidgetItem;
+
+namespace talvo {
+class IRecordingListOwner;
+}
+
+class CRecListDlg : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum ControlId
+    {
+        IDC_LIST_SHORT = 1031,    // fewer than 12 recordings
+        IDC_LIST_SCROLLED = 1033, // 12 or more, with the skinned scroll bars
+    };
+    static constexpr int kWidth = 198;
+    static constexpr int kHeight = 234;
+    static constexpr int kScrollSkinBitmap = 2002;
+    // Where the kind icon sits in a line.
+    static constexpr int kIconOffsetX = 4;
+    static constexpr int kIconOffsetY = 0;
+
+    CRecListDlg(talvo::IRecordingListOwner* owner, QWidget* parent);
+    ~CRecListDlg() override;
+
+    // Rebuilds the owner's catalogue from its recording folder, refreshes the info databases and
+    // refills the list in the order the owner's sort button shows. Returns the number of
+    // recordings; 0 (and an empty catalogue) when no folder is chosen.
+    int ScanRecordings();
+    // Refills the list from the owner's catalogue with its kind filters, hands the owner the play
+    // order and the line of the open recording (-1 when it is not shown), and shows the list the
+    // catalogue's size calls for. An empty catalogue leaves both lists hidden; filters that let
+    // nothing through leave one empty placeholder line, which never opens.
+    void FillRecordingList(bool ascending);
+
+    // The list lines go to: the one shown, or the one last shown while both are hidden.
+    CIconListBox* visibleList() const { return m_visible; }
+    CIconListBox* list(int id) const;
+
+    // Item data of a line of the visible list (1 marks the open recording); -1 for no such line.
+    int itemData(int line) const;
+    void setItemData(int line, int data);
+    // Draws the visible list now, so a moved mark shows before a long operation starts.
+    void RedrawList();
+    // Selects a line of the visible list without telling the owner.
+    void selectLine(int line);
+    void clearSelection();
+    // Empties the visible list but for one placeholder line (the card was removed).
+    void showPlaceholderOnly();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CIconListBox* MakeList(int id);
+    void OnSelectionChanged(CIconListBox* list);
+    void OnDoubleClicked(CIconListBox* list, QListWidgetItem* item);
+    // True when the key is used up here; the others go on to the list.
+    bool HandleKey(QKeyEvent* event);
+    void OnEnter();
+
+    talvo::IRecordingListOwner* m_owner;
+    talvo::CatalogueScanner m_scanner;
+    CIconListBox* m_short = nullptr;
+    CIconListBox* m_scrolled = nullptr;
+    CIconListBox* m_visible = nullptr;
+    // Set while the lists are changed from here: their selection signals are not the user's.
+    bool m_quiet = false;
+};

@@ -1,0 +1,382 @@
+// The main window on a copy of the demo card, driven the way a user drives it: the folder button,
+// double clicks on list lines, the transport buttons, the sliders, the wheel and the keys.
+#include "mainwindowtestutil.h"
+
+#include "app/mainlayout.h"
+#include "core/messagefunction.h"
+#include "i18n/labels.h"
+#include "recordings/ciconlistbox.h"
+#include "recordings/cmemodlg.h"
+#include "recordings/creclistdlg.h"
+#include "recordings/infodatabase.h"
+#include "recordings/recordingnames.h"
+#include "skin/cmysliderctrl.h"
+#include "skin/cskinedit.h"
+#include "skin/cskinstatic.h"
+#include "skin/cxskinbutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using namespace talvo::layout;
+using talvo::test::MainWindowHarness;
+
+namespace {
+
+// Lines of the demo card's list in ascending order (see scripts/make-demo-card.sh).
+constexpr int kFirstLine = 0;    // H260112_074501_N.mp4, 15 s, driving
+constexpr int kSecondLine = 1;   // 260112_075103_I0.MP4, 12 s
+constexpr int kLastAviLine = 16; // AVI/20260117_094500_E0.AVI, 10 s
+constexpr int kLastLine = 17;    // ARCHIVE_2026_JAN/H260118_101010_N.mp4, 10 s
+constexpr int kCardRecordings = 18;
+const QString kFirstFile = QStringLiteral("H260112_074501_N.mp4");
+
+class CardTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_card = h.CopyDemoCard();
+        h.OpenFolder(m_card);
+        ASSERT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    }
+
+    CCorvaneDlg& dlg() { return h.window(); }
+    CIconListBox* list() { return dlg().recordingList()->visibleList(); }
+
+    void Open(int line)
+    {
+        h.DoubleClickLine(line);
+        ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
+    }
+
+    // Pauses where the recording is, then goes to `second` the way the graph panel does.
+    void PauseAt(int second)
+    {
+        dlg().SeekToSecond(second);
+        ASSERT_EQ(dlg().uiState(), CCorvaneDlg::Paused);
+    }
+
+    QString timeText() { return dlg().timeLabel()->text(); }
+
+    // Where the player is, in whole seconds.
+    int playerSecond()
+    {
+        qint64 position = 0;
+        if (CDShowGraph* graph = dlg().player().graph())
+            graph->GetCurrentPosition(&position);
+        return static_cast<int>(position / 10000000);
+    }
+
+    void wheel(int delta)
+    {
+        const QPoint at(400, 300);
+        QWheelEvent event(at, dlg().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&dlg(), &event);
+    }
+
+    MainWindowHarness h;
+    QString m_card;
+};
+
+TEST_F(CardTest, ListsTheCardInTheLongListWithItsScrollBar)
+{
+    ASSERT_NE(list(), nullptr);
+    EXPECT_TRUE(dlg().recordingList()->isVisible());
+    EXPECT_EQ(list()->controlId(), CRecListDlg::IDC_LIST_SCROLLED);
+    EXPECT_EQ(list()->count(), kCardRecordings);
+    EXPECT_TRUE(list()->verticalScrollBar()->isVisible()) << "18 lines do not fit in 234 pixels";
+    EXPECT_EQ(list()->lineText(kFirstLine), QStringLiteral("026.01.12 - 07h45m01s"));
+    EXPECT_EQ(dlg().playOrder().size(), kCardRecordings);
+    EXPECT_EQ(dlg().currentListIndex(), -1);
+    for (const int id : {IDC_NORMAL_CHECK, IDC_EVENT_CHECK, IDC_USER_CHECK, IDC_SORT_ASCENDING})
+        EXPECT_TRUE(dlg().button(id)->isVisible() && dlg().button(id)->isEnabled()) << id;
+}
+
+TEST_F(CardTest, DoubleClickOpensAndPlaysAndTheReadoutAdvances)
+{
+    Open(kFirstLine);
+    EXPECT_EQ(dlg().fileLabel()->text(), kFirstFile);
+    EXPECT_EQ(dlg().duration(), 15);
+    EXPECT_EQ(list()->lineData(kFirstLine), kLineOpen);
+    EXPECT_TRUE(dlg().button(IDC_MEMO)->isEnabled());
+    EXPECT_TRUE(dlg().button(IDC_PAUSE)->isVisible());
+    EXPECT_FALSE(dlg().button(IDC_PLAY)->isVisible());
+    EXPECT_TRUE(dlg().tables().hasTables());
+    EXPECT_TRUE(dlg().distanceLabel()->text().startsWith(QStringLiteral("0.19 km")))
+        << dlg().distanceLabel()->text().toStdString();
+
+    ASSERT_TRUE(h.WaitPlayingAt(2));
+    EXPECT_TRUE(timeText().startsWith(QStringLiteral("00:0"))) << timeText().toStdString();
+    EXPECT_TRUE(timeText().endsWith(QStringLiteral(" / 00:15")));
+    EXPECT_NE(timeText(), QStringLiteral("00:00 / 00:15"));
+    EXPECT_GT(dlg().slider(IDC_SEEK)->position(), 0) << "the seek thumb follows the play position";
+    EXPECT_EQ(dlg().slider(IDC_SEEK)->position(), dlg().tables().seekBar[dlg().currentSecond()]);
+}
+
+TEST_F(CardTest, TheEndOpensTheNextRecordingAndTheLastReturnsToTheList)
+{
+    Open(kLastAviLine);
+    EXPECT_EQ(dlg().duration(), 10) << "an AVI recording has its duration too";
+    h.ClickButton(IDC_NEXT_STEP);
+    h.ClickButton(IDC_NEXT_STEP);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().currentListIndex() == kLastLine; }, 10000));
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
+    EXPECT_EQ(list()->lineData(kLastAviLine), kLineOrdinary);
+    EXPECT_EQ(list()->lineData(kLastLine), kLineOpen);
+    EXPECT_EQ(list()->selectedLine(), kLastLine);
+
+    h.ClickButton(IDC_NEXT_STEP);
+    h.ClickButton(IDC_NEXT_STEP);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::FolderOpen; }, 10000));
+    EXPECT_EQ(dlg().currentListIndex(), -1);
+    EXPECT_EQ(list()->selectedLine(), -1);
+    for (int line = 0; line < list()->count(); ++line)
+        EXPECT_EQ(list()->lineData(line), kLineOrdinary) << line;
+    EXPECT_TRUE(timeText().isEmpty());
+    EXPECT_TRUE(dlg().recordingList()->isEnabled());
+}
+
+TEST_F(CardTest, PreviousAtTheFirstRecordingReturnsToTheList)
+{
+    Open(kFirstLine);
+    h.ClickButton(IDC_PREV_FILE);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    EXPECT_EQ(dlg().currentListIndex(), -1);
+    EXPECT_EQ(list()->lineData(kFirstLine), kLineOrdinary);
+    EXPECT_EQ(dlg().player().graph(), nullptr) << "playback stopped and the file closed";
+}
+
+TEST_F(CardTest, BookmarkAndStepButtonsFindTheirSecond)
+{
+    {
+        // Bookmarks at 1 and 8, stored as the graph panel stores them.
+        InfoDatabase info;
+        const RecordingEntry entry = MakeRecordingEntry(QString(), kFirstFile);
+        info.LoadRecordingInfo(m_card, entry, 15);
+        ASSERT_EQ(info.InsertBookmark(1), 1);
+        ASSERT_EQ(info.InsertBookmark(8), 1);
+        info.close();
+    }
+    Open(kFirstLine);
+    EXPECT_TRUE(dlg().button(IDC_PREV_MARKER)->isEnabled());
+    EXPECT_TRUE(dlg().button(IDC_NEXT_MARKER)->isEnabled());
+
+    struct Step
+    {
+        int from;
+        int button;
+        int to;
+    };
+    const Step steps[] = {
+        {3, IDC_PREV_MARKER, 1},                          // the bookmark two seconds back
+        {2, IDC_PREV_MARKER, 2},                          // one second back is too near: nothing
+        {1, IDC_NEXT_MARKER, 8}, {7, IDC_NEXT_MARKER, 7}, // one second ahead is too near, and none after it
+        {13, IDC_NEXT_STEP, 15},                          // five forward two seconds before the end: the end
+        {3, IDC_PREV_STEP, 0},                            // five back at 00:03: the start
+        {9, IDC_PREV_STEP, 4},
+    };
+    for (const Step& step : steps) {
+        PauseAt(step.from);
+        h.ClickButton(step.button);
+        EXPECT_EQ(playerSecond(), step.to) << step.from << " " << step.button;
+        EXPECT_EQ(timeText(), QStringLiteral("00:%1 / 00:15").arg(step.to, 2, 10, QLatin1Char('0')));
+    }
+}
+
+TEST_F(CardTest, SpeedLadderMutesAwayFromNormalAndOneXUnmutes)
+{
+    Open(kFirstLine);
+    CxSkinButton* normal = dlg().button(IDC_NORMAL_SPEED);
+    CxSkinButton* faster = dlg().button(IDC_FASTER);
+    EXPECT_EQ(normal->text(), QStringLiteral("1x"));
+    EXPECT_FALSE(normal->isEnabled());
+
+    h.ClickButton(IDC_FASTER);
+    EXPECT_EQ(normal->text(), QStringLiteral("2x"));
+    EXPECT_EQ(dlg().player().volume(), 0) << "sound is off away from normal speed";
+    h.ClickButton(IDC_FASTER);
+    EXPECT_EQ(normal->text(), QStringLiteral("4x"));
+    EXPECT_FALSE(faster->isEnabled());
+    EXPECT_TRUE(normal->isEnabled());
+    EXPECT_EQ(dlg().player().volume(), 0);
+
+    h.ClickButton(IDC_SOUND); // muted by hand as well
+    EXPECT_TRUE(dlg().button(IDC_NO_SOUND)->isVisible());
+    h.ClickButton(IDC_NORMAL_SPEED);
+    EXPECT_EQ(normal->text(), QStringLiteral("1x"));
+    EXPECT_FALSE(normal->isEnabled());
+    EXPECT_TRUE(faster->isEnabled());
+    EXPECT_EQ(dlg().player().volume(), dlg().volume()) << "1x turns the sound on again";
+    EXPECT_TRUE(dlg().button(IDC_SOUND)->isVisible());
+    EXPECT_FALSE(dlg().button(IDC_NO_SOUND)->isVisible());
+}
+
+TEST_F(CardTest, TheWheelMovesOnlyTheLastPressedSlider)
+{
+    const int volume = dlg().volume();
+    const int brightness = dlg().brightness();
+    wheel(120);
+    EXPECT_EQ(dlg().volume(), volume) << "no slider pressed yet";
+
+    CMySliderCtrl* volumeSlider = dlg().slider(IDC_VOLUME);
+    QTest::mouseClick(volumeSlider, Qt::LeftButton, {}, QPoint(50, 7));
+    const int pressed = dlg().volume();
+    wheel(120);
+    EXPECT_EQ(dlg().volume(), pressed + 1);
+    wheel(-120);
+    wheel(-240); // any other delta lowers by one
+    EXPECT_EQ(dlg().volume(), pressed - 1);
+    EXPECT_EQ(dlg().brightness(), brightness);
+
+    QTest::mouseClick(dlg().slider(IDC_BRIGHTNESS), Qt::LeftButton, {}, QPoint(90, 7));
+    const int bright = dlg().brightness();
+    wheel(120);
+    EXPECT_EQ(dlg().brightness(), std::min(bright + 1, 100));
+    EXPECT_EQ(dlg().volume(), pressed - 1);
+
+    // Choosing a list line forgets the volume slider (not the brightness one).
+    QTest::mouseClick(volumeSlider, Qt::LeftButton, {}, QPoint(50, 7));
+    const QRect line = list()->visualItemRect(list()->item(kSecondLine));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, line.center());
+    const int afterSelect = dlg().volume();
+    wheel(120);
+    EXPECT_EQ(dlg().volume(), afterSelect);
+}
+
+TEST_F(CardTest, SpaceWithNothingOpenDoesNothing)
+{
+    h.Key(Qt::Key_Space);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    EXPECT_TRUE(!dlg().player().graph() || !dlg().player().graph()->HasFilterGraph());
+
+    Open(kFirstLine);
+    h.Key(Qt::Key_Space);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused);
+    h.Key(Qt::Key_Space);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+}
+
+// Korean is typed through the input method, which hands over each finished syllable.
+void TypeThroughInputMethod(QWidget* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        QInputMethodEvent event;
+        event.setCommitString(QString(c));
+        QApplication::sendEvent(edit, &event);
+    }
+}
+
+// Runs `body` on the memo dialog once it is up, then returns what the memo command returned.
+void WithMemoDialog(MainWindowHarness& h, const std::function<void(CMemoDlg&)>& body)
+{
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(
+            h.WaitFor([] { return qobject_cast<CMemoDlg*>(QApplication::activeModalWidget()); }, 5000));
+        body(*qobject_cast<CMemoDlg*>(QApplication::activeModalWidget()));
+    });
+    h.ClickButton(IDC_MEMO);
+}
+
+TEST_F(CardTest, MemoOfOneHundredFiftySyllablesIsStoredAndOneMoreIsWarnedOnce)
+{
+    Open(kFirstLine);
+    const QString syllables(150, QChar(0xAC00)); // 가 ... each two bytes
+    bool stillOpenAfterWarning = false;
+    WithMemoDialog(h, [&](CMemoDlg& memo) {
+        QTextEdit* edit = memo.findChild<CSkinEdit*>()->innerEdit();
+        edit->setFocus();
+        TypeThroughInputMethod(edit, syllables);
+        EXPECT_TRUE(h.askedTexts().isEmpty()) << "300 bytes are allowed";
+        TypeThroughInputMethod(edit, QStringLiteral("\uAC00\uAC00"));
+        stillOpenAfterWarning = memo.isVisible();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        for (CxSkinButton* button : memo.findChildren<CxSkinButton*>()) {
+            if (button->controlId() == 1043)
+                MainWindowHarness::Click(button);
+        }
+    });
+    const QString warning = QStringLiteral("300") + LabelText(Label::CharacterLimited, dlg().languageIndex());
+    EXPECT_EQ(h.askedTexts(), QStringList{warning}) << "one warning for one crossing";
+    EXPECT_TRUE(stillOpenAfterWarning);
+    EXPECT_EQ(dlg().memoText(), syllables);
+
+    // The next load reads it back from the card.
+    h.ClickButton(IDC_PREV_FILE);
+    Open(kFirstLine);
+    EXPECT_EQ(dlg().memoText(), syllables);
+}
+
+TEST_F(CardTest, MemoStaysOpenWithItsTextWhenTheCardCannotTakeIt)
+{
+    Open(kFirstLine);
+    // Another program took the recording's memo row away: nothing can be stored now.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(m_card + QStringLiteral("info")).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM veltra_tbl_rec_memo", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    bool openAfterOk = false;
+    QString textAfterOk;
+    WithMemoDialog(h, [&](CMemoDlg& memo) {
+        QTextEdit* edit = memo.findChild<CSkinEdit*>()->innerEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("brake check"));
+        for (CxSkinButton* button : memo.findChildren<CxSkinButton*>()) {
+            if (button->controlId() == 1043)
+                MainWindowHarness::Click(button);
+        }
+        openAfterOk = memo.isVisible();
+        textAfterOk = edit->toPlainText();
+        memo.reject();
+    });
+    EXPECT_TRUE(openAfterOk) << "the dialog stays so nothing typed is lost";
+    EXPECT_EQ(textAfterOk, QStringLiteral("brake check"));
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].type, kMessageWarning);
+    EXPECT_TRUE(dlg().memoText().isEmpty()) << "the display keeps what is stored";
+}
+
+TEST_F(CardTest, AFileThatVanishedIsReportedAndTheListStays)
+{
+    ASSERT_TRUE(QFile::remove(m_card + QStringLiteral("260112_075103_I0.MP4")));
+    h.DoubleClickLine(kSecondLine);
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].type, kMessageWarning);
+    EXPECT_EQ(h.asked()[0].text, LabelText(Label::RecordingNotAvailable, dlg().languageIndex()));
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    EXPECT_TRUE(dlg().recordingList()->isEnabled());
+    EXPECT_EQ(list()->count(), kCardRecordings);
+    EXPECT_EQ(list()->lineData(kSecondLine), kLineOrdinary);
+
+    Open(kFirstLine); // the others still open
+}
+
+TEST_F(CardTest, ACardThatWasPulledEmptiesTheList)
+{
+    ASSERT_TRUE(QDir().rename(m_card, m_card.chopped(1) + QStringLiteral("-gone")));
+    h.DoubleClickLine(kSecondLine);
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].type, kMessageWarning);
+    EXPECT_EQ(h.asked()[0].text, LabelText(Label::RemovableDiskRemoved, dlg().languageIndex()));
+    EXPECT_TRUE(dlg().catalogue().empty());
+    ASSERT_EQ(list()->count(), 1);
+    EXPECT_EQ(list()->lineData(0), kLinePlaceholder);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+}
+
+} // namespace
