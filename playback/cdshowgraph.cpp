@@ -422,9 +422,10 @@ HResult CDShowGraph::SetPosition(qint64 position)
     gint64 ns = std::max<qint64>(0, position) * kNsPer100ns + kSeekLate;
     if (duration > 0)
         ns = std::min<gint64>(ns, duration * kNsPer100ns);
-    seekTo(ns, m_appliedRate);
-    // While paused the new frame is shown before the call returns, as the callers expect.
-    if (m_state != kStateRunning)
+    // The call returns once the pipeline is at the new place: paused, its frame is shown; running,
+    // the position already reads from there (until then it would still tell the old one, such as
+    // the end a moment ago).
+    if (seekTo(ns, m_appliedRate))
         gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
     return kS_OK;
 }

@@ -40,8 +40,7 @@ public:
             return;
         const QString text = index.data(Qt::DisplayRole).toString();
         const QPoint offset = m_list->iconOffset();
-        const QRect fill =
-            option.rect.adjusted(offset.x() + CIconListBox::kIconWidth, 0, -kFillRightGap, 0);
+        const QRect fill = option.rect.adjusted(offset.x() + CIconListBox::kIconWidth, 0, -kFillRightGap, 0);
         const QRect textRect = fill.adjusted(0, kTextTopGap, 0, 0);
 
         const bool selected = option.state & QStyle::State_Selected;
@@ -63,7 +62,8 @@ public:
         painter->save();
         painter->setFont(option.font);
         painter->setPen(textColour);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs,
+        painter->drawText(textRect,
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs,
                           CIconListBox::DrawnText(text));
         painter->restore();
     }

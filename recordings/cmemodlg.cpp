@@ -129,14 +129,10 @@ void CMemoDlg::showEvent(QShowEvent* event)
 
 void CMemoDlg::Warn(const QString& text)
 {
+    // The box is a new window of the (disabled) owner; windows made after the owner was disabled
+    // still take input.
     setEnabled(false);
-    // The message box is a child of the owner's window, which would keep it disabled too.
-    QWidget* ownerWidget = m_owner->ownerWidget();
-    if (ownerWidget)
-        ownerWidget->setEnabled(true);
     m_owner->ShowMessage(kMessageWarning, text);
-    if (ownerWidget)
-        ownerWidget->setEnabled(false);
     setEnabled(true);
     m_edit->innerEdit()->setFocus(Qt::OtherFocusReason);
 }

@@ -21,13 +21,11 @@
 
 namespace talvo::testutil {
 
-// One message put to the user: its box type, its text, and whether the owner's window (the box's
-// parent) could take clicks at that moment.
+// One message put to the user: its box type and text.
 struct ShownMessage
 {
     int type;
     QString text;
-    bool ownerEnabled;
 };
 
 class FakeListOwner : public IRecordingListOwner
@@ -70,7 +68,7 @@ public:
     OwnerLook ownerLook() const override { return look; }
     int ShowMessage(int type, const QString& text) override
     {
-        messages.push_back({type, text, window.isEnabled()});
+        messages.push_back({type, text});
         return messageBox ? messageBox(&window, type, text) : kIdCancel;
     }
     QString recordingFolder() const override

@@ -385,30 +385,35 @@ TEST_F(PlaybackTest, RunAtTheEndStartsAgain)
 
 TEST_F(PlaybackTest, ASeekAsTheEndArrivesIsNotTakenForTheEnd)
 {
-    // The end is posted from a streaming thread while the caller seeks back: only an end that
-    // follows the latest seek may make the position read as the duration.
+    // The picture reaches the end a moment before the end of stream is posted from a streaming
+    // thread; a seek back in that moment must not be taken for the end, or the position would
+    // read as the duration while the recording plays on.
     for (const char* file : {"one_camera.mp4", "drive.mp4", "pcm.avi"}) {
         SCOPED_TRACE(file);
         ASSERT_EQ(m_player.Open(MediaPath(file)), 1);
         CDShowGraph* graph = m_player.graph();
-        const int duration = static_cast<int>(m_player.GetDurationMs());
+        const qint64 duration = m_player.GetDurationMs();
         ASSERT_GT(duration, 2000);
         ASSERT_EQ(graph->Run(), kS_OK);
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             SCOPED_TRACE(round);
-            m_player.SeekMs(duration - 150);
-            // No sleeping in between: the seek back has to follow the end at once.
+            m_player.SeekMs(static_cast<int>(duration) - 150);
+            // No sleeping while waiting: the seek back has to come at once.
             QDeadlineTimer deadline(3000);
-            while (!graph->hasEnded() && !deadline.hasExpired()) {
+            while (positionMs() < duration && !deadline.hasExpired()) {
             }
-            ASSERT_TRUE(graph->hasEnded()) << "the end after a seek is still the end";
+            ASSERT_EQ(positionMs(), duration);
             m_player.SeekMs(1000);
             EXPECT_FALSE(graph->hasEnded());
-            EXPECT_LT(positionMs(), duration);
+            EXPECT_GE(positionMs(), 1000);
+            EXPECT_LT(positionMs(), 2000) << "the position reads from the new place at once";
         }
-        ASSERT_TRUE(WaitFor([&] { return positionMs() >= 1200; }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return positionMs() >= 1300; }, 3000)) << "it plays on from there";
         EXPECT_FALSE(graph->hasEnded());
-        EXPECT_LT(positionMs(), 3000) << "it plays on from where it was sent";
+        // After all those seeks the real end is still the end.
+        m_player.SeekMs(static_cast<int>(duration) - 150);
+        ASSERT_TRUE(WaitFor([&] { return graph->hasEnded(); }, 3000));
+        EXPECT_EQ(positionMs(), duration);
         EXPECT_EQ(graph->Stop(), kS_OK);
     }
 }

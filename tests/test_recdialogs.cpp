@@ -132,9 +132,18 @@ TEST_F(LoadDialogTest, AnEmptyFolderIsReportedAndEveryWayOutAnswersRejected)
         std::function<void(CLoadRecDlg*)> close;
     };
     const Case cases[] = {
-        {"enter", [](CLoadRecDlg* d) { QTest::keyClick(d, Qt::Key_Return); }},
-        {"escape", [](CLoadRecDlg* d) { QTest::keyClick(d, Qt::Key_Escape); }},
-        {"ok button", [](CLoadRecDlg* d) { click(d->okButton()); }},
+        {"enter",
+         [](CLoadRecDlg* d) {
+             QTest::keyClick(d, Qt::Key_Return);
+         }},
+        {"escape",
+         [](CLoadRecDlg* d) {
+             QTest::keyClick(d, Qt::Key_Escape);
+         }},
+        {"ok button",
+         [](CLoadRecDlg* d) {
+             click(d->okButton());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +178,8 @@ TEST_F(LoadDialogTest, Screenshots)
         m_owner.look.logo = SkinBitmap(213);
         auto dialog = open(QString());
         const bool english = language == kLanguageEnglish;
-        EXPECT_TRUE(dialog->grab().save(ScreenshotPath(english ? "load-loading-en.png" : "load-loading-ko.png")));
+        EXPECT_TRUE(
+            dialog->grab().save(ScreenshotPath(english ? "load-loading-en.png" : "load-loading-ko.png")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isFinished(); }, 5000));
         EXPECT_TRUE(dialog->grab().save(ScreenshotPath(english ? "load-empty-en.png" : "load-empty-ko.png")));
         dialog->reject();
@@ -264,8 +274,6 @@ TEST_F(MemoDialogTest, WarnsOnceEachTimeTheCountCrosses300)
     ASSERT_EQ(warnings(), 1);
     EXPECT_EQ(m_owner.messages[0].type, kMessageWarning);
     EXPECT_EQ(m_owner.messages[0].text, m_limitWarning);
-    // The box is the main window's child: it must be able to take the click that closes it.
-    EXPECT_TRUE(m_owner.messages[0].ownerEnabled);
     EXPECT_FALSE(m_owner.window.isEnabled());
     EXPECT_TRUE(dialog->isEnabled());
 
@@ -342,7 +350,6 @@ TEST_F(MemoDialogTest, AMemoThatCouldNotBeStoredStaysInTheDialog)
     ASSERT_EQ(warnings(), 1);
     EXPECT_EQ(m_owner.messages[0].type, kMessageWarning);
     EXPECT_EQ(m_owner.messages[0].text, LabelText(Label::MemoNotSaved, kLanguageEnglish));
-    EXPECT_TRUE(m_owner.messages[0].ownerEnabled);
     EXPECT_FALSE(m_owner.window.isEnabled());
 
     // The card is back: the same text goes in and the dialog closes.
@@ -380,6 +387,8 @@ TEST_F(MemoDialogTest, TheWarningBoxTakesClicksWhileTheMemoKeepsTheMainWindowDis
     m_owner.messageBox = [this](QWidget* owner, int type, const QString& text) {
         return CMsgBoxDlg::ShowMessage(owner, m_owner.look, type, text);
     };
+    auto dialog = open(Syllables(150));
+    // Runs inside the box's own loop, once it is up.
     bool answered = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<CMsgBoxDlg*>(QApplication::activeModalWidget());
@@ -390,7 +399,6 @@ TEST_F(MemoDialogTest, TheWarningBoxTakesClicksWhileTheMemoKeepsTheMainWindowDis
         if (!answered)
             box->done(CMsgBoxDlg::kResultOther); // never leave the test hanging in the box
     });
-    auto dialog = open(Syllables(150));
     typeKorean(dialog.get(), Syllables(1));
     EXPECT_TRUE(answered);
     EXPECT_EQ(warnings(), 1);
@@ -416,7 +424,8 @@ TEST_F(MemoDialogTest, Screenshots)
         box.setMessageText(LabelText(Label::MemoNotSaved, language));
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        EXPECT_TRUE(box.grab().save(ScreenshotPath(english ? "memo-not-saved-en.png" : "memo-not-saved-ko.png")));
+        EXPECT_TRUE(
+            box.grab().save(ScreenshotPath(english ? "memo-not-saved-en.png" : "memo-not-saved-ko.png")));
     }
 }
 

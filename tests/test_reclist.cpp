@@ -129,8 +129,9 @@ TEST_F(RecListTest, CatalogueSizeChoosesTheListAndFiltersDoNot)
         EXPECT_EQ(static_cast<int>(m_owner.entries.size()), count);
 
         CIconListBox* list = m_list->list(c.list);
-        CIconListBox* other = m_list->list(c.list == CRecListDlg::IDC_LIST_SHORT ? CRecListDlg::IDC_LIST_SCROLLED
-                                                                                : CRecListDlg::IDC_LIST_SHORT);
+        CIconListBox* other =
+            m_list->list(c.list == CRecListDlg::IDC_LIST_SHORT ? CRecListDlg::IDC_LIST_SCROLLED
+                                                               : CRecListDlg::IDC_LIST_SHORT);
         EXPECT_EQ(shown(), list);
         EXPECT_TRUE(list->isVisibleTo(m_list.get()));
         EXPECT_FALSE(other->isVisibleTo(m_list.get()));
@@ -140,7 +141,8 @@ TEST_F(RecListTest, CatalogueSizeChoosesTheListAndFiltersDoNot)
         EXPECT_EQ(list->verticalScrollBar()->isVisibleTo(list), c.scrollBar);
         if (c.scrollBar) {
             EXPECT_NE(qobject_cast<CSkinScrollBar*>(list->verticalScrollBar()), nullptr);
-            EXPECT_EQ(list->verticalScrollBar()->width(), SkinBitmap(CRecListDlg::kScrollSkinBitmap).width() / 9);
+            EXPECT_EQ(list->verticalScrollBar()->width(),
+                      SkinBitmap(CRecListDlg::kScrollSkinBitmap).width() / 9);
         }
     }
 }
@@ -260,8 +262,7 @@ TEST_F(RecListTest, OpenRecordingStaysMarkedAcrossSortingAndFiltering)
         int listIndex;
     };
     const Step steps[] = {
-        {true, {true, true, true}, 1},
-        {false, {true, true, true}, 3},
+        {true, {true, true, true}, 1},   {false, {true, true, true}, 3},
         {false, {false, true, true}, 2}, // constant recordings hidden: lines E P E
         {true, {true, false, true}, -1}, // its own kind hidden
         {true, {true, true, true}, 1},
@@ -400,7 +401,7 @@ TEST_F(RecListTest, LinesShowTheirIconFillAndTextColour)
     const Case cases[] = {
         {0, kIconStripConstant, 0, QColor(0, 0, 0), false},
         {1, kIconStripEvent, 1, QColor(51, 51, 51), false},
-        {2, kIconStripParking, 2, QColor(0, 0, 0), true},       // open
+        {2, kIconStripParking, 2, QColor(0, 0, 0), true},        // open
         {3, kIconStripConstant, 5, QColor(112, 112, 112), true}, // selected
         {4, kIconStripEvent, 0, QColor(0, 0, 0), false},
     };

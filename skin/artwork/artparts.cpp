@@ -298,9 +298,13 @@ QImage CameraLabel(ArtContext& context, const ArtEntry& entry, bool tab)
         p.setPen(QPen(QColor(70, 70, 70), 1));
         p.drawRoundedRect(QRectF(0.5, 1.5, entry.width - 1, entry.height - 3), 3, 3);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour::kHot);
-    p.drawEllipse(QPointF(9, entry.height / 2.0 + (tab ? 0.5 : 0)), 2.5, 2.5);
+    // The first camera's title is written 6 pixels in from the tab's left edge: its tab keeps
+    // that strip clear. The second camera's title is centred, beside the dot.
+    if (!tab) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour::kHot);
+        p.drawEllipse(QPointF(9, entry.height / 2.0), 2.5, 2.5);
+    }
     p.end();
     return image;
 }
