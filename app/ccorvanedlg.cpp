@@ -7,6 +7,7 @@
 #include "i18n/language.h"
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
+#include "playback/cqrxvideoview.h"
 #include "playback/cvideo2dlg.h"
 #include "recordings/cloadrecdlg.h"
 #include "recordings/creclistdlg.h"
@@ -23,8 +24,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QWheelEvent>
-#include <QWindow>
 
 using namespace talvo;
 
@@ -46,7 +47,7 @@ QString ChooseWithSystemBrowser(QWidget* owner, const QString& title, const QStr
 
 CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths),
-      m_chooseFolder(&ChooseWithSystemBrowser), m_timers(this)
+      m_chooseFolder(&ChooseWithSystemBrowser), m_timers(this), m_dragger(this)
 {
     m_showMessage = [this](QWidget* owner, int type, const QString& text) {
         return CMsgBoxDlg::ShowMessage(owner, ownerLook(), type, text);
@@ -138,6 +139,7 @@ void CCorvaneDlg::ApplyChosenFolder(const QString& folder)
 {
     m_browseFolder = FolderWithSeparator(folder);
     m_recordingFolder = FolderWithSeparator(folder);
+    m_recordingMount = QStorageInfo(m_recordingFolder).rootPath();
     m_settings.dir = m_recordingFolder;
     WriteRecordingFolder(m_paths.settingsFile(), m_recordingFolder);
 }
@@ -254,9 +256,14 @@ void CCorvaneDlg::moveEvent(QMoveEvent* event)
 void CCorvaneDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // While minimized the popups have nothing to float over.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_video2)
+    // While minimized the rear camera's window has nothing to float over; it comes back with the
+    // window.
+    if (event->type() != QEvent::WindowStateChange || !m_video2)
+        return;
+    if (isMinimized())
         m_video2->hide();
+    else if (m_videoView && m_videoView->isVisible() && m_player.GetVideoStreamCount() > 1)
+        m_video2->show();
 }
 
 void CCorvaneDlg::paintEvent(QPaintEvent*)
@@ -272,11 +279,7 @@ void CCorvaneDlg::paintEvent(QPaintEvent*)
 
 void CCorvaneDlg::StartDrag(const QPoint& globalPoint)
 {
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = globalPoint - pos();
-    grabMouse();
+    m_dragger.Start(globalPoint);
 }
 
 void CCorvaneDlg::mousePressEvent(QMouseEvent* event)
@@ -288,16 +291,12 @@ void CCorvaneDlg::mousePressEvent(QMouseEvent* event)
 
 void CCorvaneDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_dragger.Move(event);
 }
 
 void CCorvaneDlg::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        releaseMouse();
-    }
+    m_dragger.Release(event);
 }
 
 bool CCorvaneDlg::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,7 @@
 #include "recordings/reclistowner.h"
 #include "recordings/telemetry.h"
 #include "skin/ownerlook.h"
+#include "skin/windowdragger.h"
 
 #include <QDialog>
 #include <QFont>
@@ -245,6 +246,8 @@ private:
 
     // Transport helpers (ccorvanedlg_transport.cpp).
     void SeekTo(int second);
+    void CloseRecording();
+    void ReturnToList();
     int PositionSeconds() const;
     void SetWaveVolume(int percent);
     void ApplySpeedStep(bool afterSlower);
@@ -278,6 +281,7 @@ private:
     // The recording list and the folder (ccorvanedlg_list.cpp).
     int RunLoadDialog();
     void ForgetCatalogue();
+    bool IsRecordingFolderGone() const;
     void StoreEngineState();
     void ResumeIfWasRunning();
     bool IsCategoryShown(int checkId) const;
@@ -302,6 +306,9 @@ private:
     // first comes from the settings file at start, the second stays empty until the user chooses.
     QString m_browseFolder;
     QString m_recordingFolder;
+    // Where the file system holding the recording folder was mounted when it was chosen: a card
+    // pulled out leaves its mount point behind as an empty folder of the file system below.
+    QString m_recordingMount;
 
     // Controls, all children of this window.
     QHash<int, CxSkinButton*> m_buttons;
@@ -363,7 +370,5 @@ private:
     bool m_closeConfirmed = false;
     UiState m_uiState = NoFolder;
 
-    // Moving the window by hand where the window system does not do it for us.
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    talvo::WindowDragger m_dragger;
 };

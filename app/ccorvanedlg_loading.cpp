@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 using namespace talvo;
 using namespace talvo::layout;
@@ -25,9 +26,6 @@ using namespace talvo::layout;
 namespace {
 
 constexpr int kSecondVideoDelayMs = 200;
-constexpr int kTickMs = 1000;
-constexpr int kNormalStep = 3;
-constexpr float kSpeedRates[] = {0.125f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f, 4.0f};
 
 // The wait cursor for as long as a recording opens.
 class WaitCursor
@@ -68,7 +66,7 @@ void CCorvaneDlg::OpenRecordingAt(int index)
         m_recList->setItemData(index, kLineOrdinary);
         m_currentListIndex = -1;
         m_recordingNumber = -1;
-        if (m_recordingFolder.isEmpty() || !QDir(m_recordingFolder).exists()) {
+        if (IsRecordingFolderGone()) {
             ForgetCatalogue();
             ShowMessage(kMessageWarning, LabelText(Label::RemovableDiskRemoved, m_languageIndex));
         } else {
@@ -76,6 +74,14 @@ void CCorvaneDlg::OpenRecordingAt(int index)
         }
     }
     m_recList->setEnabled(true);
+}
+
+bool CCorvaneDlg::IsRecordingFolderGone() const
+{
+    if (m_recordingFolder.isEmpty() || !QDir(m_recordingFolder).exists())
+        return true;
+    const QStorageInfo storage(m_recordingFolder);
+    return !storage.isValid() || !storage.isReady() || storage.rootPath() != m_recordingMount;
 }
 
 void CCorvaneDlg::ForgetCatalogue()
@@ -104,9 +110,9 @@ bool CCorvaneDlg::OpenRecordingFile()
     SetTimeLabel(0);
     m_fileLabel->setText(entry.stem + QLatin1Char('.') + entry.extension);
 
-    if (m_speedStep == kNormalStep && m_buttons[IDC_NORMAL_SPEED]->isVisible())
+    if (m_speedStep == kNormalSpeedStep && m_buttons[IDC_NORMAL_SPEED]->isVisible())
         OnNormalSpeed();
-    m_player.SetRate(kSpeedRates[m_speedStep]);
+    m_player.SetRate(kSpeedLadder[m_speedStep].rate);
     ApplyPictureSettings(1);
 
     if (m_player.GetVideoStreamCount() > 1) {

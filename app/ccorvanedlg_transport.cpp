@@ -27,21 +27,9 @@ using namespace talvo::layout;
 
 namespace {
 
-constexpr int kSliderRedrawMs = 100;
-constexpr int kTickMs = 1000;
 constexpr qint64 k100nsPerSecond = 10000000;
-constexpr int kNormalStep = 3;
 constexpr int kWheelStep = 120;
 constexpr int kSeekTipAbove = 12;
-
-struct SpeedStep
-{
-    float rate;
-    const char* caption;
-};
-constexpr SpeedStep kSpeedLadder[] = {
-    {0.125f, "1/8x"}, {0.25f, "1/4x"}, {0.5f, "1/2x"}, {1.0f, "1x"}, {1.5f, "2x"}, {2.0f, "4x"}, {4.0f, "8x"},
-};
 
 // "mm:ss" of a second, for the seek tip.
 QString MinuteSecondText(int second)
@@ -115,9 +103,7 @@ void CCorvaneDlg::OnPause()
 void CCorvaneDlg::OnStop()
 {
     OnPause();
-    if (CDShowGraph* graph = m_player.graph())
-        graph->Stop();
-    m_player.Close();
+    CloseRecording();
     SetTimeLabel(0);
     m_speedLabel->setText(SpeedReadoutText(0));
     ShowNeedle(0);
@@ -132,33 +118,38 @@ void CCorvaneDlg::OnStop()
 
 void CCorvaneDlg::OnPrevFile()
 {
-    if (CDShowGraph* graph = m_player.graph())
-        graph->Stop();
-    m_player.Close();
+    CloseRecording();
     if (!m_playOrder.isEmpty() && m_currentListIndex - 1 >= 0) {
         const int index = m_currentListIndex - 1;
         SelectListEntry(index);
         OpenRecordingAt(index);
         return;
     }
-    SetUiState(FolderOpen);
-    m_recList->clearSelection();
-    if (!m_playOrder.isEmpty() && m_currentListIndex >= 0)
-        m_recList->setItemData(m_currentListIndex, kLineOrdinary);
-    m_currentListIndex = -1;
+    ReturnToList();
 }
 
 void CCorvaneDlg::OnNextFile()
 {
-    if (CDShowGraph* graph = m_player.graph())
-        graph->Stop();
-    m_player.Close();
+    CloseRecording();
     if (m_currentListIndex >= 0 && !m_playOrder.isEmpty() && m_currentListIndex + 1 < m_playOrder.size()) {
         const int index = m_currentListIndex + 1;
         SelectListEntry(index);
         OpenRecordingAt(index);
         return;
     }
+    ReturnToList();
+}
+
+void CCorvaneDlg::CloseRecording()
+{
+    if (CDShowGraph* graph = m_player.graph())
+        graph->Stop();
+    m_player.Close();
+}
+
+// No further recording: back to the list, with no line marked as playing.
+void CCorvaneDlg::ReturnToList()
+{
     SetUiState(FolderOpen);
     m_recList->clearSelection();
     if (!m_playOrder.isEmpty() && m_currentListIndex >= 0)
@@ -211,7 +202,7 @@ void CCorvaneDlg::OnSlower()
 {
     if (m_speedStep > 1) {
         --m_speedStep;
-        SetWaveVolume(m_speedStep == kNormalStep ? m_volume : 0);
+        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_volume : 0);
     }
     ApplySpeedStep(true);
 }
@@ -220,14 +211,14 @@ void CCorvaneDlg::OnFaster()
 {
     if (m_speedStep < 5) {
         ++m_speedStep;
-        SetWaveVolume(m_speedStep == kNormalStep ? m_volume : 0);
+        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_volume : 0);
     }
     ApplySpeedStep(false);
 }
 
 void CCorvaneDlg::OnNormalSpeed()
 {
-    m_speedStep = kNormalStep;
+    m_speedStep = kNormalSpeedStep;
     OnSoundOn();
     ApplySpeedStep(false);
     m_buttons[IDC_NORMAL_SPEED]->setEnabled(false);
@@ -240,7 +231,7 @@ void CCorvaneDlg::ApplySpeedStep(bool afterSlower)
     const SpeedStep& step = kSpeedLadder[m_speedStep];
     m_player.SetRate(step.rate);
     m_buttons[IDC_NORMAL_SPEED]->setText(QString::fromLatin1(step.caption));
-    m_buttons[IDC_NORMAL_SPEED]->setEnabled(m_speedStep != kNormalStep);
+    m_buttons[IDC_NORMAL_SPEED]->setEnabled(m_speedStep != kNormalSpeedStep);
     m_buttons[IDC_SLOWER]->setEnabled(m_speedStep > 0);
     m_buttons[IDC_FASTER]->setEnabled(m_speedStep < (afterSlower ? 6 : 5));
 }
@@ -535,8 +526,8 @@ void CCorvaneDlg::SetUiState(UiState state)
         m_info.close();
         m_currentListIndex = -1;
         m_currentSecond = 0;
-        m_speedStep = kNormalStep;
-        m_buttons[IDC_NORMAL_SPEED]->setText(QString::fromLatin1(kSpeedLadder[kNormalStep].caption));
+        m_speedStep = kNormalSpeedStep;
+        m_buttons[IDC_NORMAL_SPEED]->setText(QString::fromLatin1(kSpeedLadder[kNormalSpeedStep].caption));
         m_buttons[IDC_NORMAL_SPEED]->setEnabled(false);
         m_recList->hide();
         if (m_smallMap)

@@ -18,6 +18,7 @@
 #include "recordings/ciconlistbox.h"
 #include "recordings/creclistdlg.h"
 #include "skin/cskinstatic.h"
+#include "skin/cxskinbutton.h"
 #include "skin/skinfonts.h"
 
 #include <QApplication>

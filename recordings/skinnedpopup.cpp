@@ -47,11 +47,7 @@ void SkinnedPopupDialog::paintEvent(QPaintEvent*)
 
 void SkinnedPopupDialog::StartDrag(const QPoint& globalPoint)
 {
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = globalPoint - pos();
-    grabMouse();
+    m_dragger.Start(globalPoint);
 }
 
 void SkinnedPopupDialog::mousePressEvent(QMouseEvent* event)
@@ -63,16 +59,12 @@ void SkinnedPopupDialog::mousePressEvent(QMouseEvent* event)
 
 void SkinnedPopupDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_dragger.Move(event);
 }
 
 void SkinnedPopupDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        releaseMouse();
-    }
+    m_dragger.Release(event);
 }
 
 } // namespace talvo

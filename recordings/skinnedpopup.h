@@ -2,6 +2,8 @@
 // What the load and memo dialogs share: a frameless modal popup drawn from one skin picture (with
 // the owner's logo on it when given), centred over the main window and dragged by its background.
 
+#include "skin/windowdragger.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPoint>
@@ -42,9 +44,7 @@ private:
     QImage m_background;
     QImage m_logo;
     QPoint m_logoPosition;
-    // Moving by hand where the window system cannot do it for us.
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    WindowDragger m_dragger{this};
 };
 
 } // namespace talvo

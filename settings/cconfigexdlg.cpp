@@ -703,11 +703,7 @@ bool CConfigExDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CConfigExDlg::StartDrag(const QPoint& globalPoint)
 {
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = globalPoint - pos();
-    grabMouse();
+    m_dragger.Start(globalPoint);
 }
 
 void CConfigExDlg::mousePressEvent(QMouseEvent* event)
@@ -719,14 +715,10 @@ void CConfigExDlg::mousePressEvent(QMouseEvent* event)
 
 void CConfigExDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_dragger.Move(event);
 }
 
 void CConfigExDlg::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        releaseMouse();
-    }
+    m_dragger.Release(event);
 }

@@ -7,6 +7,7 @@
 #include "settings/devicesettings.h"
 #include "settings/settingssequence.h"
 #include "skin/ownerlook.h"
+#include "skin/windowdragger.h"
 
 #include <QDialog>
 #include <QHash>
@@ -172,6 +173,5 @@ private:
     CSkinStatic* m_timeZoneField = nullptr;
     CSkinStatic* m_title = nullptr;
 
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    talvo::WindowDragger m_dragger{this};
 };

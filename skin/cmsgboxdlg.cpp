@@ -276,11 +276,7 @@ bool CMsgBoxDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CMsgBoxDlg::StartDrag(const QPoint& globalPoint)
 {
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = globalPoint - pos();
-    grabMouse();
+    m_dragger.Start(globalPoint);
 }
 
 void CMsgBoxDlg::mousePressEvent(QMouseEvent* event)
@@ -292,14 +288,10 @@ void CMsgBoxDlg::mousePressEvent(QMouseEvent* event)
 
 void CMsgBoxDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_dragger.Move(event);
 }
 
 void CMsgBoxDlg::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging && event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        releaseMouse();
-    }
+    m_dragger.Release(event);
 }

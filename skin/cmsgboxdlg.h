@@ -5,6 +5,7 @@
 // and 2 for everything else, including closing it.
 
 #include "skin/ownerlook.h"
+#include "skin/windowdragger.h"
 
 #include <QDialog>
 #include <QImage>
@@ -120,7 +121,5 @@ private:
     CxSkinButton* m_no = nullptr;
     CxSkinButton* m_ok = nullptr;
 
-    // Moving the box by hand where the window system cannot do it for us.
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    talvo::WindowDragger m_dragger{this};
 };

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>

@@ -406,6 +406,41 @@ TEST_F(MemoDialogTest, TheWarningBoxTakesClicksWhileTheMemoKeepsTheMainWindowDis
     EXPECT_TRUE(dialog->isEnabled());
 }
 
+// ---- both ------------------------------------------------------------------------------
+
+TEST_F(RecDialogsTest, DialogsMoveWhenDraggedByTheirBackgroundOrTitle)
+{
+    m_owner.folder = MakeCard(m_dir, QString());
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::function<QWidget*(QDialog*)> grip; // pressed at `point`
+        QPoint point;
+    };
+    const Case cases[] = {
+        {"load dialog background", [this] { return std::make_unique<CLoadRecDlg>(&m_owner, m_list.get()); },
+         [](QDialog* d) { return d; }, QPoint(200, 20)},
+        {"memo dialog title", [this] { return std::make_unique<CMemoDlg>(&m_owner, QStringLiteral("memo")); },
+         [](QDialog* d) { return static_cast<CMemoDlg*>(d)->titleStatic(); }, QPoint(100, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QDialog> dialog = c.make();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QWidget* grip = c.grip(dialog.get());
+        const QPoint start = dialog->pos();
+        const QPoint target = grip->mapToGlobal(c.point) + QPoint(30, 20);
+        QTest::mousePress(grip, Qt::LeftButton, {}, c.point);
+        QTest::mouseMove(grip, grip->mapFromGlobal(target));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(target));
+        // With a window manager the system moves the dialog; without one it moves itself.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->pos() != start; }, 2000));
+        EXPECT_EQ(dialog->pos(), start + QPoint(30, 20));
+    }
+}
+
 TEST_F(MemoDialogTest, Screenshots)
 {
     const std::pair<int, QString> shots[] = {
