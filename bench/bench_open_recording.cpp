@@ -177,7 +177,8 @@ int main(int argc, char** argv)
     auto openLine = [&](int line, double* ms, double* returnedMs) {
         const QPoint at = lineCentre(list, line);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
+        // The recording open now plays on for a moment, as a user watches, before the double click.
+        bench::WaitUntil([] { return false; }, 300);
         clock.start();
         watch.Arm(&clock);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -194,8 +195,6 @@ int main(int argc, char** argv)
         }
         *ms = std::max({watch.frontNs(), watch.rearNs(), returnedNs}) / 1e6;
         *returnedMs = returnedNs / 1e6;
-        // Playing on for a moment, as a user watches, before the next line is opened.
-        bench::WaitUntil([] { return false; }, 300);
         return true;
     };
 
@@ -210,7 +209,12 @@ int main(int argc, char** argv)
     std::vector<double> returned;
     std::vector<double> bare;
     for (int i = 0; i < kRounds; ++i) {
+        // The bare pipeline prerolls while the window's playing is paused, so that neither
+        // competes with the other's decoding.
+        dlg.OnPause();
+        bench::WaitUntil([] { return false; }, 100);
         bare.push_back(barePrerollMs(path));
+        dlg.OnPlay();
         if (!openLine(lines[static_cast<std::size_t>(i % 2)], &ms, &returnedMs))
             return 1;
         ours.push_back(ms);

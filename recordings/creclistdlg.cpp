@@ -162,6 +162,10 @@ bool CRecListDlg::HandleKey(QKeyEvent* event)
             m_owner->OnFullScreen();
         return true;
     case Qt::Key_Space:
+        // Nothing open, nothing to play or pause: the window would show a playing state with
+        // nothing behind it until its next readout.
+        if (m_owner->recordingNumber() < 0)
+            return true;
         if (m_owner->isPauseButtonShown())
             m_owner->OnPause();
         else

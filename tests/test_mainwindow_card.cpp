@@ -262,6 +262,12 @@ TEST_F(CardTest, SpaceWithNothingOpenDoesNothing)
     h.Key(Qt::Key_Space);
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
     EXPECT_TRUE(!dlg().player().graph() || !dlg().player().graph()->HasFilterGraph());
+    // Nor in the list, once a line is selected there (the list takes the keys then).
+    const QRect line = list()->visualItemRect(list()->item(kSecondLine));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    EXPECT_FALSE(dlg().button(IDC_PAUSE)->isEnabled());
 
     Open(kFirstLine);
     h.Key(Qt::Key_Space);

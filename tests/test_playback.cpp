@@ -515,6 +515,7 @@ TEST_F(BrokenFileTest, AGraphThatRefusedAFileLoadsTheNextOne)
         << "it must fail in the pipeline";
     EXPECT_EQ(graph.GetState(), kStateNothingLoaded);
     EXPECT_EQ(graph.Run(), kVFW_E_WRONG_STATE);
+    ASSERT_TRUE(FileIsOpen(path("undecodable.mp4"))) << "its pipeline is kept until the next Load";
 
     ASSERT_EQ(graph.Load(good), kS_OK);
     EXPECT_TRUE(graph.errorText().isEmpty());

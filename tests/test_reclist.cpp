@@ -347,6 +347,7 @@ TEST_F(RecListTest, PlayerKeysRunTheirCommandsAndStayInTheList)
     };
     // Lines 1 and 2 start with the kind digits "1" and "2", which a list would jump to.
     scan(QStringLiteral("IEPIE"));
+    m_owner.openIndex = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_list->selectLine(0);
@@ -360,6 +361,13 @@ TEST_F(RecListTest, PlayerKeysRunTheirCommandsAndStayInTheList)
         EXPECT_TRUE(m_owner.opened.empty());
         EXPECT_TRUE(m_keysAtWindow.keys.empty());
     }
+
+    // With no recording open there is nothing to play or pause.
+    m_owner.openIndex = -1;
+    forgetCalls();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(m_owner.commands.empty());
+    EXPECT_TRUE(m_keysAtWindow.keys.empty());
 }
 
 // ---- drawing -------------------------------------------------------------------------------
