@@ -5,7 +5,7 @@
 #include "core/singleinstance.h"
 #include "playback/gstsetup.h"
 
-#include <QTimer>
+#include <thread>
 
 bool CCorvaneApp::InitInstance()
 {
@@ -14,11 +14,15 @@ bool CCorvaneApp::InitInstance()
         return false;
 
     talvo::InitPlayback();
-    CCorvaneDlg dlg(talvo::AppPaths::ForThisUser());
-    dlg.OnInitDialog();
-    // The decoders load once the window is up, so the first recording opens without waiting for
-    // them and the window does not wait either.
-    QTimer::singleShot(0, &dlg, [] { talvo::PreloadPlaybackPlugins(); });
-    dlg.exec();
+    // The decoders load beside the window's start, so the first recording opens without waiting
+    // for them and the window does not wait either. The media framework takes its plugins from
+    // any thread.
+    std::thread preload(&talvo::PreloadPlaybackPlugins);
+    {
+        CCorvaneDlg dlg(talvo::AppPaths::ForThisUser());
+        dlg.OnInitDialog();
+        dlg.exec();
+    }
+    preload.join();
     return false;
 }

@@ -56,6 +56,8 @@ CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     // The window itself holds the keyboard focus (no control shows a focus mark), so the keys of
     // the transport reach it wherever the pointer is.
     setFocusPolicy(Qt::StrongFocus);
+    // The background picture covers the whole window: no fill is needed before it is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CCorvaneDlg::~CCorvaneDlg()
@@ -231,8 +233,26 @@ QString CCorvaneDlg::mapTempFolder() const
     return m_paths.tempFolder();
 }
 
+void CCorvaneDlg::AddStartupDelay()
+{
+    ++m_startupDelay;
+    // The large map's page loads once the small one is there: loading both at once holds up
+    // the first map the user sees.
+    if (m_largeMap)
+        m_largeMap->StartLoading();
+    if (m_mapFilesPending && (!m_largeMap || m_largeMap->isPageReady())) {
+        m_mapFilesPending = false;
+        talvo::DeleteMapFiles(m_paths.driveRoot);
+    }
+}
+
 void CCorvaneDlg::DeleteMapFiles()
 {
+    // The files stay until both pages have them.
+    if (m_largeMap && !m_largeMap->isPageReady()) {
+        m_mapFilesPending = true;
+        return;
+    }
     talvo::DeleteMapFiles(m_paths.driveRoot);
 }
 

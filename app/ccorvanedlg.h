@@ -178,7 +178,8 @@ public:
     CSkinStatic* averageLabel() const { return m_averageLabel; }
     CSkinEdit* memoDisplay() const { return m_memoDisplay; }
     QString memoText() const;
-    CxSkinButton* needle(int index) const { return m_needles[static_cast<std::size_t>(index)]; }
+    // Needle position `index`, made on first use.
+    CxSkinButton* needle(int index) { return Needle(index); }
     CColorToolTip* seekTip() const { return m_seekTip; }
     CColorToolTip* volumeTip() const { return m_volumeTip; }
     CColorToolTip* brightnessTip() const { return m_brightnessTip; }
@@ -211,7 +212,7 @@ public:
 
     // ---- IMapOwner ----
     talvo::MapViewState& mapView() override { return m_mapView; }
-    void AddStartupDelay() override { ++m_startupDelay; }
+    void AddStartupDelay() override;
     int startupDelay() const override { return m_startupDelay; }
     int mapSetting() const override { return m_settings.map; }
     QString mapTempFolder() const override;
@@ -238,6 +239,7 @@ private:
     void BuildButtons();
     void BuildStatics();
     void BuildNeedles();
+    CxSkinButton* Needle(int index);
     void BuildSliders();
     void BuildChildWindows();
     CSkinStatic* MakeStatic(const QRect& rect, int font, const QColor& text, const QColor& background,
@@ -257,6 +259,7 @@ private:
     void OnSliderDragged(int id);
     void OnSliderReleased(int id);
     void OnSliderHovered(int id);
+    bool OnLevelSlider(int id);
     void OnVolumeSlider();
     void OnBrightnessSlider();
     void ApplyBrightness();
@@ -366,6 +369,8 @@ private:
 
     bool m_busy = false; // a capture or print job is running
     int m_startupDelay = 0;
+    // The small map asked for the map page's files to go while the large map still loads them.
+    bool m_mapFilesPending = false;
     talvo::MapViewState m_mapView;
     bool m_closeConfirmed = false;
     UiState m_uiState = NoFolder;

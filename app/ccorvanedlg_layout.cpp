@@ -183,18 +183,28 @@ void CCorvaneDlg::BuildStatics()
 
 void CCorvaneDlg::BuildNeedles()
 {
-    for (int k = 0; k < static_cast<int>(m_needles.size()); ++k) {
-        auto* needle = new CxSkinButton(QString(), CxSkinButton::PushButton, kNeedleRect, this, 0);
-        const int picture = kNeedleFirstBitmap + 2 * k;
-        needle->SetBitmaps(picture, picture, picture, picture, picture + 1);
-        needle->setFocusPolicy(Qt::NoFocus);
-        needle->setEnabled(false);
-        needle->hide();
-        // Drawn over the background only: clicks go to the window underneath.
-        needle->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_needles[static_cast<std::size_t>(k)] = needle;
-    }
-    m_needles[0]->show();
+    // The needle positions are made as the speed first reaches them: decoding all 88 pictures
+    // and shapes up front would hold up the start by a tenth of a second.
+    m_needles.fill(nullptr);
+    Needle(0)->show();
+}
+
+CxSkinButton* CCorvaneDlg::Needle(int index)
+{
+    CxSkinButton*& needle = m_needles[static_cast<std::size_t>(index)];
+    if (needle)
+        return needle;
+    needle = new CxSkinButton(QString(), CxSkinButton::PushButton, kNeedleRect, this, 0);
+    const int picture = kNeedleFirstBitmap + 2 * index;
+    needle->SetBitmaps(picture, picture, picture, picture, picture + 1);
+    needle->setFocusPolicy(Qt::NoFocus);
+    needle->setEnabled(false);
+    needle->hide();
+    // Drawn over the background only: clicks go to the window underneath.
+    needle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Made late, a needle still lies where the first ones do: only the speed label, made
+    // before any of them, shares pixels with it, and lies under it either way.
+    return needle;
 }
 
 void CCorvaneDlg::BuildSliders()
@@ -231,7 +241,7 @@ void CCorvaneDlg::BuildChildWindows()
 
     const MapTileSettings tiles = ReadMapTileSettings(CIniFile(m_paths.settingsFile()));
     m_smallMap = new CSmallMapDlg(this, tiles, this);
-    m_largeMap = new CLargeMapDlg(this, tiles, this);
+    m_largeMap = new CLargeMapDlg(this, tiles, this, false);
 
     m_video2 = new CVideo2Dlg(ownerLook(), this);
     m_video2->SetMirrored(m_mirrorCam2);

@@ -44,6 +44,9 @@ void CCorvaneDlg::OnTimer(int id)
     case kTimerStartupDelay:
         m_timers.KillTimer(id);
         m_startupDelay = kStartupDelayDone;
+        // Without a small map page by now, the large one loads anyway.
+        if (m_largeMap)
+            m_largeMap->StartLoading();
         break;
     case kTimerSmallMap:
         m_timers.KillTimer(id);
@@ -70,11 +73,11 @@ void CCorvaneDlg::RedrawSliders()
 void CCorvaneDlg::ShowNeedle(int index)
 {
     m_needleWanted = index;
-    if (index == m_needleShown && m_needles[static_cast<std::size_t>(index)]->isVisible())
+    if (index == m_needleShown && Needle(index)->isVisible())
         return;
-    m_needles[static_cast<std::size_t>(index)]->show();
+    Needle(index)->show();
     if (index != m_needleShown)
-        m_needles[static_cast<std::size_t>(m_needleShown)]->hide();
+        Needle(m_needleShown)->hide();
     m_needleShown = index;
 }
 

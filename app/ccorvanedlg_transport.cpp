@@ -322,15 +322,7 @@ void CCorvaneDlg::OnSliderPressed(int id)
 {
     if (id != IDC_SEEK || m_duration >= 0)
         setCursor(Qt::PointingHandCursor);
-    if (id == IDC_VOLUME) {
-        OnVolumeSlider();
-        return;
-    }
-    if (id == IDC_BRIGHTNESS) {
-        OnBrightnessSlider();
-        return;
-    }
-    if (m_duration < 0)
+    if (OnLevelSlider(id) || m_duration < 0)
         return;
     m_seekDragging = true;
     m_dragTarget = DragTargetAt(m_sliderPointer.x() - kSeekBarLeft);
@@ -341,15 +333,7 @@ void CCorvaneDlg::OnSliderPressed(int id)
 
 void CCorvaneDlg::OnSliderDragged(int id)
 {
-    if (id == IDC_VOLUME) {
-        OnVolumeSlider();
-        return;
-    }
-    if (id == IDC_BRIGHTNESS) {
-        OnBrightnessSlider();
-        return;
-    }
-    if (!m_seekDragging)
+    if (OnLevelSlider(id) || !m_seekDragging)
         return;
     m_dragTarget = DragTargetAt(m_seekSlider->position());
     m_seekSlider->update();
@@ -359,15 +343,7 @@ void CCorvaneDlg::OnSliderDragged(int id)
 void CCorvaneDlg::OnSliderReleased(int id)
 {
     unsetCursor();
-    if (id == IDC_VOLUME) {
-        OnVolumeSlider();
-        return;
-    }
-    if (id == IDC_BRIGHTNESS) {
-        OnBrightnessSlider();
-        return;
-    }
-    if (!m_seekDragging)
+    if (OnLevelSlider(id) || !m_seekDragging)
         return;
     m_seekDragging = false;
     m_dragTarget = std::min(m_dragTarget, m_duration);
@@ -396,6 +372,18 @@ void CCorvaneDlg::OnSliderHovered(int id)
     const int second = std::max(i - 1, 0);
     const QPoint global = mapToGlobal(m_sliderPointer);
     m_seekTip->ShowAt(MinuteSecondText(second), global.x(), global.y() - kSeekTipAbove);
+}
+
+bool CCorvaneDlg::OnLevelSlider(int id)
+{
+    // The volume and brightness sliders act alike on press, drag and release.
+    if (id == IDC_VOLUME)
+        OnVolumeSlider();
+    else if (id == IDC_BRIGHTNESS)
+        OnBrightnessSlider();
+    else
+        return false;
+    return true;
 }
 
 void CCorvaneDlg::OnVolumeSlider()

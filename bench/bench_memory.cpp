@@ -50,7 +50,8 @@ int runBarePipeline(const QString& path)
     while (!failed && timer.elapsed() < kPlaySeconds * 1000) {
         const GstClockTime left = (kPlaySeconds * 1000 - timer.elapsed()) * GST_MSECOND;
         if (GstMessage* message = gst_bus_timed_pop(bus, left)) {
-            failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR || GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+            failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ||
+                     GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
             gst_message_unref(message);
         }
     }

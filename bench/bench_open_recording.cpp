@@ -41,7 +41,8 @@ namespace {
 constexpr int kRounds = 15;
 
 // Two names of the card, one recording: every round opens a file the window does not have open.
-const QStringList kCardNames = {QStringLiteral("H260115_101500_N.mp4"), QStringLiteral("H260115_101600_N.mp4")};
+const QStringList kCardNames = {QStringLiteral("H260115_101500_N.mp4"),
+                                QStringLiteral("H260115_101600_N.mp4")};
 
 double barePrerollMs(const QString& path)
 {
@@ -150,8 +151,9 @@ int main(int argc, char** argv)
         return 1;
     }
     // The window as a user has it: the small map up with its page, then the card scanned.
-    if (!bench::WaitUntil([&] { return dlg.smallMap() && dlg.smallMap()->isPageReady() && dlg.smallMap()->isVisible(); },
-                   60000)) {
+    if (!bench::WaitUntil(
+            [&] { return dlg.smallMap() && dlg.smallMap()->isPageReady() && dlg.smallMap()->isVisible(); },
+            60000)) {
         std::fprintf(stderr, "the small map's page did not become ready\n");
         return 1;
     }
@@ -177,15 +179,14 @@ int main(int argc, char** argv)
     auto openLine = [&](int line, double* ms, double* returnedMs) {
         const QPoint at = lineCentre(list, line);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        // The recording open now plays on for a moment, as a user watches, before the double click.
-        bench::WaitUntil([] { return false; }, 300);
+        bench::WaitUntil([] { return false; }, 100);
         clock.start();
         watch.Arm(&clock);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         const qint64 returnedNs = clock.nsecsElapsed();
         watch.checkRear();
-        if (dlg.currentListIndex() != line || dlg.tables().duration <= 0 || dlg.distanceLabel()->text().isEmpty() ||
-            questions != 0) {
+        if (dlg.currentListIndex() != line || dlg.tables().duration <= 0 ||
+            dlg.distanceLabel()->text().isEmpty() || questions != 0) {
             std::fprintf(stderr, "line %d did not open with its telemetry\n", line);
             return false;
         }
@@ -209,23 +210,32 @@ int main(int argc, char** argv)
     std::vector<double> returned;
     std::vector<double> bare;
     for (int i = 0; i < kRounds; ++i) {
-        // The bare pipeline prerolls while the window's playing is paused, so that neither
-        // competes with the other's decoding.
-        dlg.OnPause();
+        // Each round starts from the list with nothing open, as the bare pipeline starts from
+        // nothing: "previous recording" on the first line goes back to the list. The bare
+        // pipeline prerolls then, so that neither competes with the other's decoding.
+        const int line = lines[static_cast<std::size_t>(i % 2)];
+        if (dlg.currentListIndex() != 0)
+            openLine(lines[0], &ms, &returnedMs);
+        QTest::mouseClick(dlg.button(1023), Qt::LeftButton);
+        if (dlg.currentListIndex() != -1) {
+            std::fprintf(stderr, "the window did not go back to the list\n");
+            return 1;
+        }
         bench::WaitUntil([] { return false; }, 100);
         bare.push_back(barePrerollMs(path));
-        dlg.OnPlay();
-        if (!openLine(lines[static_cast<std::size_t>(i % 2)], &ms, &returnedMs))
+        if (!openLine(line, &ms, &returnedMs))
             return 1;
         ours.push_back(ms);
         returned.push_back(returnedMs);
     }
     const double o = bench::Median(ours);
     const double b = bench::Median(bare);
-    std::printf("double click to first frames (front painted, rear frame held; its window is shown by the "
-                "200 ms timer) with tables, bookmarks and summary loaded: viewer %.1f ms (open call returned at "
-                "%.1f ms), bare pipeline preroll %.1f ms (median of %d)\n",
-                o, bench::Median(returned), b, kRounds);
+    std::printf(
+        "double click on a line of the list to first frames (front painted, rear frame held; its window "
+        "is shown by the 200 ms timer) with tables, bookmarks and summary loaded: viewer %.1f ms (open call "
+        "returned at "
+        "%.1f ms), bare pipeline preroll %.1f ms (median of %d)\n",
+        o, bench::Median(returned), b, kRounds);
     std::printf("open_recording: ratio %.3f (goal <= 1.1)\n", o / b);
     return 0;
 }

@@ -47,7 +47,8 @@ inline QString BarePipeline(const QString& path, const QString& videoSink, const
 // The bare pipeline built and prerolled (paused on its first frames), as gst-launch-1.0 would.
 inline GstElement* PrerolledBarePipeline(const QString& path, const QString& videoSink)
 {
-    const QByteArray description = BarePipeline(path, videoSink, QStringLiteral("fakesink sync=true")).toUtf8();
+    const QByteArray description =
+        BarePipeline(path, videoSink, QStringLiteral("fakesink sync=true")).toUtf8();
     GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
     gst_element_set_state(pipeline, GST_STATE_PAUSED);
     gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND);

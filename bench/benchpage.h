@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace talvo::bench {
 
@@ -64,7 +65,8 @@ private:
 
 enum class ViewerRun
 {
-    // Says "ready" once the window has painted and the small map's page is ready, and ends.
+    // Says "ready" once the window has painted and the small map's page is ready (whether or not
+    // the window's 500 ms timer has shown the small map yet), and ends.
     Start,
     // Shows the small map at once, waits for its page, opens the card `card` with the folder
     // button, plays its first recording for `playSeconds` and says "done".
@@ -73,6 +75,7 @@ enum class ViewerRun
 
 // The viewer as app/main.cpp and CCorvaneApp build it, minus the single-instance lock, its files
 // under `dir`. The small map is placed by the window's own 500 ms timer in a Start run.
+// The decoders load on a thread of their own beside the start, as CCorvaneApp does.
 inline int RunViewer(int argc, char** argv, const QString& dir, ViewerRun run, const QString& card = {},
                      int playSeconds = 0)
 {
@@ -89,8 +92,13 @@ inline int RunViewer(int argc, char** argv, const QString& dir, ViewerRun run, c
         return kIdOk;
     });
     dlg.setFolderChooser([card](QWidget*, const QString&, const QString&) { return card; });
+    std::thread preload(&PreloadPlaybackPlugins);
+    struct JoinAtEnd
+    {
+        std::thread& thread;
+        ~JoinAtEnd() { thread.join(); }
+    } joinAtEnd{preload};
     dlg.OnInitDialog();
-    QTimer::singleShot(0, &dlg, [] { PreloadPlaybackPlugins(); });
     PaintWatch paint(&dlg);
 
     if (run == ViewerRun::Start) {
@@ -98,7 +106,7 @@ inline int RunViewer(int argc, char** argv, const QString& dir, ViewerRun run, c
         poll.setInterval(2);
         QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
             CSmallMapDlg* map = dlg.smallMap();
-            if (paint.painted() && map && map->isPageReady() && map->isVisible()) {
+            if (paint.painted() && map && map->isPageReady()) {
                 poll.stop();
                 SayToParent("ready");
                 dlg.done(QDialog::Accepted);
@@ -111,7 +119,8 @@ inline int RunViewer(int argc, char** argv, const QString& dir, ViewerRun run, c
 
     dlg.show();
     dlg.OnTimer(CCorvaneDlg::kTimerSmallMap);
-    if (!WaitUntil([&] { return paint.painted() && dlg.smallMap() && dlg.smallMap()->isPageReady(); }, 60000)) {
+    if (!WaitUntil([&] { return paint.painted() && dlg.smallMap() && dlg.smallMap()->isPageReady(); },
+                   60000)) {
         std::fprintf(stderr, "the small map's page did not become ready\n");
         return 1;
     }

@@ -39,10 +39,10 @@ CxSkinButton* makeButton(QWidget* parent, const QRect& rect, int id, const Butto
 
 } // namespace
 
-CLargeMapDlg::CLargeMapDlg(IMapOwner* owner, const MapTileSettings& tiles, QWidget* parent)
+CLargeMapDlg::CLargeMapDlg(IMapOwner* owner, const MapTileSettings& tiles, QWidget* parent, bool loadNow)
     : MapWindow(owner, tiles,
                 {kBackground, QSize(kWidth, kHeight), kBrowserRect, IDC_EXPLORER, kLargeWindowSizeCallback},
-                parent)
+                parent, loadNow)
 {
     m_lock = makeButton(this, kLockRect, IDC_MAP_LOCK, kLockLook);
     m_unlock = makeButton(this, kLockRect, IDC_MAP_UNLOCK, kUnlockLook);

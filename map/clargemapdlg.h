@@ -25,7 +25,9 @@ public:
     static constexpr int kWidth = 500;
     static constexpr int kHeight = 600;
 
-    CLargeMapDlg(IMapOwner* owner, const MapTileSettings& tiles, QWidget* parent = nullptr);
+    // With `loadNow` false the page loads when StartLoading is called or the window first shows.
+    CLargeMapDlg(IMapOwner* owner, const MapTileSettings& tiles, QWidget* parent = nullptr,
+                 bool loadNow = true);
     ~CLargeMapDlg() override;
 
     // Docked while the "map lock" button shows; the owner's move handling moves it only then.

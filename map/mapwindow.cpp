@@ -15,7 +15,8 @@
 
 namespace talvo {
 
-MapWindow::MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layout& layout, QWidget* parent)
+MapWindow::MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layout& layout, QWidget* parent,
+                     bool loadNow)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_owner(owner), m_layout(layout), m_timers(this)
 {
     m_background = QPixmap::fromImage(SkinBitmap(layout.backgroundNumber));
@@ -29,21 +30,36 @@ MapWindow::MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layou
     // Polling must not restart a load that is still on its way (a cold browser easily takes
     // longer than a poll period), only one that ended without a page. Cancelled callbacks end in
     // failed loads of their own addresses, so only the page's own address counts.
-    const QUrl pageUrl =
+    m_pageUrl =
         QUrl::fromLocalFile(QDir(m_owner->mapTempFolder()).filePath(QString::fromUtf16(kMapPageName)));
     connect(m_browser->page(), &QWebEnginePage::loadingChanged, this,
-            [this, pageUrl](const QWebEngineLoadingInfo& info) {
-                if (info.url() == pageUrl)
-                    m_pageLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+            [this](const QWebEngineLoadingInfo& info) {
+                if (info.url() != m_pageUrl)
+                    return;
+                m_pageLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+                // The poll would find the page ready anyway; asking now spares the user up to a
+                // second of an empty map.
+                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !m_pageReady &&
+                    m_timers.isActive(kTimerReady))
+                    QMetaObject::invokeMethod(this, &MapWindow::pollReadiness, Qt::QueuedConnection);
             });
     connect(&m_timers, &WindowTimers::timeout, this, &MapWindow::OnTimer);
 
-    // The page's button images are relative addresses, resolved against the page's own folder,
-    // so the process's current directory is left alone.
-    m_browser->Navigate(pageUrl.toLocalFile());
-    m_pageLoading = true;
     // Out of sight until the page is there: no half-drawn map shows through the background.
     m_browser->setGeometry(0, 0, 0, 0);
+    if (loadNow)
+        StartLoading();
+}
+
+void MapWindow::StartLoading()
+{
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    // The page's button images are relative addresses, resolved against the page's own folder,
+    // so the process's current directory is left alone.
+    m_browser->Navigate(m_pageUrl.toLocalFile());
+    m_pageLoading = true;
     m_timers.SetTimer(kTimerReady, kFirstPollMs);
 }
 
@@ -127,6 +143,7 @@ void MapWindow::setVisible(bool visible)
         QWidget::setVisible(visible);
         return;
     }
+    StartLoading();
     setGeometry(placement(m_owner->ownerRect()));
     beforeShow();
     QWidget::setVisible(true);

@@ -3,13 +3,14 @@
 // browser control that loads the map page, polls until the page is ready, re-applies the owner's
 // view on every showing and turns the page's callbacks into view texts.
 
-#include "map/cwebpage.h"
 #include "core/windowtimers.h"
+#include "map/cwebpage.h"
 
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 namespace talvo {
@@ -39,6 +40,11 @@ public:
     // or when the page has no such function.
     bool CallScript(const QString& name, const QStringList& args = {});
 
+    // Starts loading the page, once; a window made with its load put off does it when asked or
+    // when it is first shown.
+    void StartLoading();
+    bool isLoadStarted() const { return m_loadStarted; }
+
     // Sends the owner's view texts to the page, in the order the page expects them.
     void ApplyView();
 
@@ -61,7 +67,8 @@ protected:
         int browserId;     // control id of the browser
         const char16_t* sizeCallback;
     };
-    MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layout& layout, QWidget* parent);
+    MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layout& layout, QWidget* parent,
+              bool loadNow = true);
 
     // Where the window goes when it is shown, from the owner's rectangle.
     virtual QRect placement(const QRect& ownerRect) const = 0;
@@ -87,6 +94,8 @@ private:
     CWebPage m_webPage;
     bool m_documentCached = false; // the page is loaded once per window, so never replaced
     bool m_pageReady = false;
+    bool m_loadStarted = false;
+    QUrl m_pageUrl;
     // A load of the page itself is under way; polling does not restart it.
     bool m_pageLoading = false;
     WindowTimers m_timers;

@@ -504,9 +504,16 @@ void CDShowGraph::applyPicture(Channel& channel)
     g_object_set(channel.flip, "video-direction", channel.flipEnabled && channel.mirrored ? 4 : 0, nullptr);
 }
 
+CDShowGraph::Look CDShowGraph::lookOf(const Channel& channel)
+{
+    return {channel.pictureEnabled ? channel.brightness : 0, channel.flipEnabled && channel.mirrored};
+}
+
 void CDShowGraph::refreshStillFrame()
 {
-    // A paused picture would keep the old look until the next frame: show it again now.
+    // A paused picture would keep the old look until the next frame: show it again now. Only a
+    // change the user can see is worth it: each refresh decodes the frame again, and opening a
+    // recording sets every parameter once.
     if (m_graphBuilt && m_state != kStateRunning) {
         qint64 position = 0;
         if (!hasEnded() && GetCurrentPosition(&position) == kS_OK) {
@@ -520,11 +527,10 @@ HResult CDShowGraph::SetBrightness(int channel, int value)
 {
     if (channel < 1 || channel > 2 || !m_channels[channel - 1].decoder)
         return 0;
-    const Channel before = m_channels[channel - 1];
+    const Look before = lookOf(m_channels[channel - 1]);
     PutParam(channel, kParamPictureEnable, 1);
     const HResult hr = PutParam(channel, kParamBrightness, value);
-    const Channel& after = m_channels[channel - 1];
-    if (after.pictureEnabled != before.pictureEnabled || after.brightness != before.brightness)
+    if (lookOf(m_channels[channel - 1]) != before)
         refreshStillFrame();
     return hr;
 }
@@ -533,11 +539,10 @@ HResult CDShowGraph::SetMirror(int channel, bool mirrored)
 {
     if (channel < 1 || channel > 2 || !m_channels[channel - 1].decoder)
         return 0;
-    const Channel before = m_channels[channel - 1];
+    const Look before = lookOf(m_channels[channel - 1]);
     PutParam(channel, kParamFlipEnable, 1);
     const HResult hr = PutParam(channel, kParamMirror, mirrored ? 1 : 0);
-    const Channel& after = m_channels[channel - 1];
-    if (after.flipEnabled != before.flipEnabled || after.mirrored != before.mirrored)
+    if (lookOf(m_channels[channel - 1]) != before)
         refreshStillFrame();
     return hr;
 }

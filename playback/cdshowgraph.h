@@ -112,6 +112,14 @@ private:
     HResult Cue();
     HResult PutParam(int channel, int paramId, int value);
     void applyPicture(Channel& channel);
+    // What a channel's parameters show: the brightness offset applied and whether it is mirrored.
+    struct Look
+    {
+        int brightness = 0;
+        bool mirrored = false;
+        bool operator==(const Look&) const = default;
+    };
+    static Look lookOf(const Channel& channel);
     void refreshStillFrame();
     bool seekTo(qint64 nanoseconds, double rate);
     void applyRate(double rate);

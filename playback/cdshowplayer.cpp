@@ -25,9 +25,9 @@ int CDShowPlayer::Open(const QString& path)
     if (!m_front || path.isEmpty())
         return 0;
     if (m_graph) {
+        // No rewind first: the graph goes away here, and a seek would decode its first frames
+        // again for nobody.
         m_graph->Stop();
-        if (m_graph->HasFilterGraph())
-            m_graph->SetPosition(0);
         Close();
     }
     m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);

@@ -5,7 +5,15 @@
 
 CQrxVideoView::CQrxVideoView(QWidget* parent) : QWidget(parent)
 {
-    connect(&m_target, &talvo::VideoFrameTarget::frameChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_target, &talvo::VideoFrameTarget::frameChanged, this, &CQrxVideoView::onFrameChanged);
+}
+
+void CQrxVideoView::onFrameChanged()
+{
+    // A frame covers the whole window: nothing underneath needs drawing first, which spares a
+    // repaint of the owner's background behind every frame. Without one the owner shows through.
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_target.latestFrame().isNull());
+    update();
 }
 
 void CQrxVideoView::resizeEvent(QResizeEvent*)

@@ -22,5 +22,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void onFrameChanged();
+
     talvo::VideoFrameTarget m_target;
 };

@@ -20,11 +20,11 @@ MainWindowHarness::MainWindowHarness(const char* language, const QByteArray& set
 {
     m_paths = AppPaths::Under(m_dir.path());
     QDir().mkpath(m_paths.programFolder);
-    if (!settings.isEmpty()) {
-        QFile file(m_paths.settingsFile());
-        if (file.open(QIODevice::WriteOnly))
-            file.write(settings);
-    }
+    // Tests never reach out to a tile server: the map's tiles come from a closed local port,
+    // which fails at once (a name lookup without a network can take seconds).
+    QFile file(m_paths.settingsFile());
+    if (file.open(QIODevice::WriteOnly))
+        file.write(settings + "\n[MAP]\nTILE_URL_0=http://127.0.0.1:9/{z}/{x}/{y}.png\n");
     m_previousLanguage = qgetenv("LANGUAGE");
     qputenv("LANGUAGE", language);
     m_window = std::make_unique<CCorvaneDlg>(m_paths);

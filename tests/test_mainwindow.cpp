@@ -5,6 +5,7 @@
 #include "core/tempfiles.h"
 #include "i18n/labels.h"
 #include "mainwindowtestutil.h"
+#include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
 #include "skin/cmysliderctrl.h"
 #include "skin/cskinedit.h"
@@ -205,6 +206,27 @@ TEST_F(MainWindowTest, TheCloseQuestionComesInTheSkinnedMessageBox)
 } // namespace
 
 namespace {
+
+TEST(MainWindowMaps, TheLargeMapLoadsAfterTheSmallOneAndTheFilesStayUntilBothHaveThem)
+{
+    talvo::test::MainWindowHarness h;
+    CCorvaneDlg& dlg = h.window();
+    ASSERT_NE(dlg.largeMap(), nullptr);
+    EXPECT_FALSE(dlg.largeMap()->isLoadStarted()) << "the first page the user sees loads alone";
+
+    ASSERT_TRUE(h.WaitFor([&] { return dlg.smallMap()->isPageReady(); }, 30000));
+    EXPECT_TRUE(dlg.largeMap()->isLoadStarted());
+    const QString page = h.paths().driveRoot + QStringLiteral("temp/_map.html");
+    if (!dlg.largeMap()->isPageReady()) {
+        // The small map is done with the files (its clean-up asks now), the large one is not.
+        dlg.DeleteMapFiles();
+        EXPECT_TRUE(QFile::exists(page));
+    }
+    ASSERT_TRUE(h.WaitFor([&] { return dlg.largeMap()->isPageReady(); }, 30000));
+    dlg.DeleteMapFiles();
+    EXPECT_FALSE(QFile::exists(page));
+    EXPECT_GE(dlg.startupDelay(), 2);
+}
 
 // Every control of the window sits at its place and shows its own picture: the window's pixels in a
 // control's rectangle are exactly what the control draws, and a button's corners are its picture's
