@@ -137,25 +137,25 @@ int main(int argc, char** argv)
     const QString viewerDir = dir.path() + QStringLiteral("/viewer");
     const QString bareDir = dir.path() + QStringLiteral("/bare");
 
-    // The first run of each makes the browser's profile and warms the file cache: not counted.
     std::vector<double> ours;
     std::vector<double> bare;
-    for (int i = -1; i < kRounds; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const bool viewer = (k == 0) == (i % 2 == 0);
+    const bool measured = bench::AlternateRuns(
+        kRounds,
+        [&](bool viewer, bool warmUp) {
             const long kb = viewer ? viewerPeakKb(viewerDir, card) : barePeakKb(bareDir, path);
             if (kb < 0) {
                 std::fprintf(stderr, "the %s run failed\n", viewer ? "viewer" : "bare");
-                return 1;
+                return -1.0;
             }
             std::fprintf(stderr, "%s peak %.1f MB%s\n", viewer ? "viewer" : "bare", kb / 1024.0,
-                         i < 0 ? " (warm-up)" : "");
-            if (i >= 0)
-                (viewer ? ours : bare).push_back(kb / 1024.0);
+                         warmUp ? " (warm-up)" : "");
             // The browser's helper processes end shortly after their program.
             QThread::msleep(1000);
-        }
-    }
+            return kb / 1024.0;
+        },
+        ours, bare);
+    if (!measured)
+        return 1;
     const double o = bench::Median(ours);
     const double b = bench::Median(bare);
     std::printf("peak resident memory (process trees, sampled every %d ms) playing %d s with the small map "

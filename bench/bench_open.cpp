@@ -15,21 +15,6 @@
 
 using namespace talvo;
 
-namespace {
-
-double barePrerollMs(const QString& path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    GstElement* pipeline = bench::PrerolledBarePipeline(path, QStringLiteral("fakesink sync=true"));
-    const double ms = timer.nsecsElapsed() / 1e6;
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return ms;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -44,10 +29,10 @@ int main(int argc, char** argv)
     constexpr int kRounds = 25;
     std::vector<double> ours;
     std::vector<double> bare;
-    barePrerollMs(path); // both warm the file cache and the plugins once
+    bench::BarePrerollMs(path); // both warm the file cache and the plugins once
     player.Open(path);
     for (int i = 0; i < kRounds; ++i) {
-        bare.push_back(barePrerollMs(path));
+        bare.push_back(bench::BarePrerollMs(path));
         player.Close();
         QElapsedTimer timer;
         timer.start();

@@ -44,17 +44,6 @@ constexpr int kRounds = 15;
 const QStringList kCardNames = {QStringLiteral("H260115_101500_N.mp4"),
                                 QStringLiteral("H260115_101600_N.mp4")};
 
-double barePrerollMs(const QString& path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    GstElement* pipeline = bench::PrerolledBarePipeline(path, QStringLiteral("fakesink sync=true"));
-    const double ms = timer.nsecsElapsed() / 1e6;
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return ms;
-}
-
 // Watches one open: when the front view has painted a frame delivered after the double click
 // (time taken once the paint and its flush are done), and when the rear view's target first
 // holds one.
@@ -201,7 +190,7 @@ int main(int argc, char** argv)
 
     double ms = 0;
     double returnedMs = 0;
-    barePrerollMs(path); // warms the file cache and the plugins for both
+    bench::BarePrerollMs(path); // warms the file cache and the plugins for both
     for (const int line : lines) {
         if (!openLine(line, &ms, &returnedMs))
             return 1;
@@ -222,7 +211,7 @@ int main(int argc, char** argv)
             return 1;
         }
         bench::WaitUntil([] { return false; }, 100);
-        bare.push_back(barePrerollMs(path));
+        bare.push_back(bench::BarePrerollMs(path));
         if (!openLine(line, &ms, &returnedMs))
             return 1;
         ours.push_back(ms);

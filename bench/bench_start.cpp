@@ -59,22 +59,19 @@ int main(int argc, char** argv)
     const QString viewerDir = dir.path() + QStringLiteral("/viewer");
     const QString bareDir = dir.path() + QStringLiteral("/bare");
 
-    // The first run of each makes the browser's profile and warms the file cache: not counted.
     std::vector<double> ours;
     std::vector<double> bare;
-    for (int i = -1; i < kRounds; ++i) {
-        // Alternating which goes first, so neither always follows the other.
-        for (int k = 0; k < 2; ++k) {
-            const bool viewer = (k == 0) == (i % 2 == 0);
+    const bool measured = bench::AlternateRuns(
+        kRounds,
+        [&](bool viewer, bool) {
             const double ms = spawnUntilReady(viewer ? "--viewer" : "--bare", viewer ? viewerDir : bareDir);
-            if (ms < 0) {
+            if (ms < 0)
                 std::fprintf(stderr, "the %s run did not get ready\n", viewer ? "viewer" : "bare page");
-                return 1;
-            }
-            if (i >= 0)
-                (viewer ? ours : bare).push_back(ms);
-        }
-    }
+            return ms;
+        },
+        ours, bare);
+    if (!measured)
+        return 1;
     const double o = bench::Median(ours);
     const double b = bench::Median(bare);
     std::printf("spawn to window painted and small map page ready (small map placed by the window's own "

@@ -55,6 +55,17 @@ inline GstElement* PrerolledBarePipeline(const QString& path, const QString& vid
     return pipeline;
 }
 
+// Milliseconds to build and preroll the bare pipeline on `path`; it is torn down afterwards.
+inline double BarePrerollMs(const QString& path)
+{
+    const qint64 start = g_get_monotonic_time();
+    GstElement* pipeline = PrerolledBarePipeline(path, QStringLiteral("fakesink sync=true"));
+    const double ms = (g_get_monotonic_time() - start) / 1000.0;
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ms;
+}
+
 inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

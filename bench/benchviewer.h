@@ -210,4 +210,23 @@ inline void SayToParent(const char* text)
     std::fflush(stdout);
 }
 
+// Runs `measure(viewer)` for the viewer and for the baseline, `rounds` times each after one
+// uncounted warm-up of each (it makes the browser's profile and warms the file cache), which of
+// the two goes first alternating from round to round. A negative figure is a failed run: false.
+template<typename Measure>
+bool AlternateRuns(int rounds, Measure measure, std::vector<double>& ours, std::vector<double>& bare)
+{
+    for (int i = -1; i < rounds; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool viewer = (k == 0) == (i % 2 == 0);
+            const double figure = measure(viewer, i < 0);
+            if (figure < 0)
+                return false;
+            if (i >= 0)
+                (viewer ? ours : bare).push_back(figure);
+        }
+    }
+    return true;
+}
+
 } // namespace talvo::bench
