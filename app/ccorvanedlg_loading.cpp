@@ -58,6 +58,9 @@ void CCorvaneDlg::OpenRecordingAt(int index)
         if (opened) {
             LoadRecordingData();
             ShowDriveSummary();
+            // The first frame is there since the file opened: show it now rather than after
+            // whatever else waits in the event queue.
+            m_videoView->repaint();
         }
     }
     if (!opened) {
