@@ -112,18 +112,13 @@ void CCorvaneDlg::ReadSettings()
     // Only the browser's starting point: nothing is loaded until the user picks a folder.
     if (!m_settings.dir.isEmpty())
         m_browseFolder = m_settings.dir;
-    m_volume = m_settings.volume;
-    m_brightness = m_settings.bright;
-    m_mirrorCam1 = m_settings.mirrorCam1 != 0;
-    m_mirrorCam2 = m_settings.mirrorCam2 != 0;
+    // The mirror flags are on or off whatever number the file holds.
+    m_settings.mirrorCam1 = m_settings.mirrorCam1 != 0 ? 1 : 0;
+    m_settings.mirrorCam2 = m_settings.mirrorCam2 != 0 ? 1 : 0;
 }
 
 void CCorvaneDlg::WriteSettings()
 {
-    m_settings.volume = m_volume;
-    m_settings.bright = m_brightness;
-    m_settings.mirrorCam1 = m_mirrorCam1 ? 1 : 0;
-    m_settings.mirrorCam2 = m_mirrorCam2 ? 1 : 0;
     WriteViewerSettings(m_paths.settingsFile(), m_settings);
 }
 
@@ -282,7 +277,7 @@ void CCorvaneDlg::changeEvent(QEvent* event)
         return;
     if (isMinimized())
         m_video2->hide();
-    else if (m_videoView && m_videoView->isVisible() && m_player.GetVideoStreamCount() > 1)
+    else if (m_videoView && m_videoView->isVisible() && hasTwoVideoStreams())
         m_video2->show();
 }
 

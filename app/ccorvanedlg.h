@@ -155,9 +155,12 @@ public:
     int currentSecond() const { return m_currentSecond; }
     int seekBarPosition() const { return m_seekBarPosition; }
     int speedStep() const { return m_speedStep; }
-    int volume() const { return m_volume; }
-    int brightness() const { return m_brightness; }
-    bool mirrored(int camera) const { return camera == 2 ? m_mirrorCam2 : m_mirrorCam1; }
+    int volume() const { return m_settings.volume; }
+    int brightness() const { return m_settings.bright; }
+    bool mirrored(int camera) const
+    {
+        return (camera == 2 ? m_settings.mirrorCam2 : m_settings.mirrorCam1) != 0;
+    }
     UiState uiState() const { return m_uiState; }
     int needleShown() const { return m_needleShown; }
     bool isSeekDragging() const { return m_seekDragging; }
@@ -288,6 +291,7 @@ private:
     void StoreEngineState();
     void ResumeIfWasRunning();
     bool IsCategoryShown(int checkId) const;
+    void EnableVisibleMapWindows(bool enable);
 
     // Start and close (ccorvanedlg.cpp).
     void StartDrag(const QPoint& globalPoint);
@@ -357,13 +361,8 @@ private:
     bool m_seekDragging = false;
     QPoint m_sliderPointer; // where the pointer was last seen over a slider, in window coordinates
 
-    int m_needleWanted = 0;
     int m_needleShown = 0;
     int m_speedStep = 3; // 1x
-    int m_volume = 50;
-    int m_brightness = 50;
-    bool m_mirrorCam1 = false;
-    bool m_mirrorCam2 = false;
     bool m_volumeWheel = false;
     bool m_brightnessWheel = false;
 

@@ -71,15 +71,15 @@ void CCorvaneDlg::BuildControls()
 
 void CCorvaneDlg::BuildButtons()
 {
-    for (const ButtonSpec& spec : Buttons()) {
-        auto* button = new CxSkinButton(QString(), CxSkinButton::PushButton, spec.rect, this, spec.id);
-        button->SetBitmaps(spec.normal, spec.pressed, spec.hover, spec.disabled, 0);
-        button->setGeometry(spec.rect);
+    for (const ButtonLayout& place : Buttons()) {
+        auto* button = new CxSkinButton(QString(), CxSkinButton::PushButton, place.rect, this, place.id);
+        button->SetBitmaps(place.normal, place.pressed, place.hover, place.disabled, 0);
+        button->setGeometry(place.rect);
         button->setFocusPolicy(Qt::NoFocus);
-        if (spec.tip)
-            button->setToolTip(LabelText(*spec.tip, m_languageIndex));
-        connect(button, &CxSkinButton::clicked, this, [this, id = spec.id] { OnButton(id); });
-        m_buttons.insert(spec.id, button);
+        if (place.tip)
+            button->setToolTip(LabelText(*place.tip, m_languageIndex));
+        connect(button, &CxSkinButton::clicked, this, [this, id = place.id] { OnButton(id); });
+        m_buttons.insert(place.id, button);
     }
     for (const int id : {IDC_CAPTURE, IDC_PRINT, IDC_FULL_SCREEN, IDC_MEMO})
         m_buttons[id]->setEnabled(false);
@@ -92,7 +92,7 @@ void CCorvaneDlg::BuildButtons()
     // The caption sits this far in from the left: the caption rectangle is inset by the focus
     // margin plus two pixels, and the window never gives its buttons the focus.
     title->setFocusMargin(kTitleTextInset - 2);
-    title->setText(CameraTitle(1, m_mirrorCam1, m_languageIndex));
+    title->setText(CameraTitle(1, mirrored(1), m_languageIndex));
 
     for (const Caption& caption : kCategoryCaptions) {
         CxSkinButton* button = m_buttons[caption.id];
@@ -129,9 +129,9 @@ CSkinStatic* CCorvaneDlg::MakeStatic(const QRect& rect, int font, const QColor& 
 
 void CCorvaneDlg::BuildStatics()
 {
-    for (const StaticSpec& spec : Statics()) {
-        CSkinStatic* label = MakeStatic(spec.rect, spec.font, spec.text, spec.background, spec.format);
-        switch (spec.role) {
+    for (const StaticLayout& place : Statics()) {
+        CSkinStatic* label = MakeStatic(place.rect, place.font, place.text, place.background, place.format);
+        switch (place.role) {
         case StaticRole::Time:
             m_timeLabel = label;
             label->AddTip(LabelText(Label::TipPlayTime, m_languageIndex));
@@ -209,29 +209,30 @@ CxSkinButton* CCorvaneDlg::Needle(int index)
 
 void CCorvaneDlg::BuildSliders()
 {
-    for (const SliderSpec& spec : Sliders()) {
-        auto* slider = new CMySliderCtrl(this, spec.id);
-        slider->SetSkin(spec.channelBitmap, spec.rect.width(), spec.rect.height(), kThumbWidth, kThumbHeight);
-        slider->move(spec.rect.topLeft());
-        slider->SetRangeMax(spec.rangeMax);
-        slider->SetSelection(spec.rangeMax);
-        if (spec.tip)
-            slider->setToolTip(LabelText(*spec.tip, m_languageIndex));
+    for (const SliderLayout& place : Sliders()) {
+        auto* slider = new CMySliderCtrl(this, place.id);
+        slider->SetSkin(place.channelBitmap, place.rect.width(), place.rect.height(), kThumbWidth,
+                        kThumbHeight);
+        slider->move(place.rect.topLeft());
+        slider->SetRangeMax(place.rangeMax);
+        slider->SetSelection(place.rangeMax);
+        if (place.tip)
+            slider->setToolTip(LabelText(*place.tip, m_languageIndex));
         slider->installEventFilter(this);
         connect(slider, &CMySliderCtrl::sliderPressed, this, &CCorvaneDlg::OnSliderPressed);
         connect(slider, &CMySliderCtrl::sliderDragged, this, &CCorvaneDlg::OnSliderDragged);
         connect(slider, &CMySliderCtrl::sliderReleased, this, &CCorvaneDlg::OnSliderReleased);
         connect(slider, &CMySliderCtrl::sliderHovered, this, &CCorvaneDlg::OnSliderHovered);
-        if (spec.id == IDC_SEEK)
+        if (place.id == IDC_SEEK)
             m_seekSlider = slider;
-        else if (spec.id == IDC_VOLUME)
+        else if (place.id == IDC_VOLUME)
             m_volumeSlider = slider;
         else
             m_brightnessSlider = slider;
     }
     SetSliderValue(m_seekSlider, 0);
-    SetSliderValue(m_volumeSlider, m_volume);
-    SetSliderValue(m_brightnessSlider, m_brightness);
+    SetSliderValue(m_volumeSlider, m_settings.volume);
+    SetSliderValue(m_brightnessSlider, m_settings.bright);
 }
 
 void CCorvaneDlg::BuildChildWindows()
@@ -244,7 +245,7 @@ void CCorvaneDlg::BuildChildWindows()
     m_largeMap = new CLargeMapDlg(this, tiles, this, false);
 
     m_video2 = new CVideo2Dlg(ownerLook(), this);
-    m_video2->SetMirrored(m_mirrorCam2);
+    m_video2->SetMirrored(mirrored(2));
     m_video2->hide();
     connect(m_video2, &CVideo2Dlg::mirrorClicked, this, [this] { ToggleMirror(2); });
 
@@ -254,7 +255,7 @@ void CCorvaneDlg::BuildChildWindows()
     m_videoView->hide();
 
     m_player.Attach(m_videoView->target(), m_video2->view()->target());
-    m_player.SetVolume(m_volume);
+    m_player.SetVolume(m_settings.volume);
 }
 
 CMySliderCtrl* CCorvaneDlg::slider(int id) const

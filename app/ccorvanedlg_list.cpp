@@ -96,17 +96,19 @@ void CCorvaneDlg::OnMemo()
     CMemoDlg dialog(this, memoText());
     StoreEngineState();
     // The map windows float above: they must not take clicks while the memo is edited.
-    for (QWidget* map : std::initializer_list<QWidget*>{m_smallMap, m_largeMap}) {
-        if (map && map->isVisible())
-            map->setEnabled(false);
-    }
+    EnableVisibleMapWindows(false);
     dialog.exec();
-    for (QWidget* map : std::initializer_list<QWidget*>{m_smallMap, m_largeMap}) {
-        if (map && map->isVisible())
-            map->setEnabled(true);
-    }
+    EnableVisibleMapWindows(true);
     ResumeIfWasRunning();
     setEnabled(true);
+}
+
+void CCorvaneDlg::EnableVisibleMapWindows(bool enable)
+{
+    for (QWidget* map : std::initializer_list<QWidget*>{m_smallMap, m_largeMap}) {
+        if (map && map->isVisible())
+            map->setEnabled(enable);
+    }
 }
 
 int CCorvaneDlg::UpdateMemo(const QString& text)

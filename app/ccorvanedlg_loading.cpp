@@ -118,7 +118,7 @@ bool CCorvaneDlg::OpenRecordingFile()
     m_player.SetRate(kSpeedLadder[m_speedStep].rate);
     ApplyPictureSettings(1);
 
-    if (m_player.GetVideoStreamCount() > 1) {
+    if (hasTwoVideoStreams()) {
         ApplyPictureSettings(2);
         m_timers.SetTimer(kTimerSecondVideo, kSecondVideoDelayMs);
     }
@@ -130,9 +130,9 @@ bool CCorvaneDlg::OpenRecordingFile()
 
 void CCorvaneDlg::ApplyPictureSettings(int channel)
 {
-    m_player.SetBrightness(channel, m_brightness * 3 - 150);
+    m_player.SetBrightness(channel, m_settings.bright * 3 - 150);
     if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
-        graph->SetMirror(channel, channel == 2 ? m_mirrorCam2 : m_mirrorCam1);
+        graph->SetMirror(channel, channel == 2 ? mirrored(2) : mirrored(1));
 }
 
 void CCorvaneDlg::LoadRecordingData()

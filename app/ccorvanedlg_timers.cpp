@@ -35,7 +35,7 @@ void CCorvaneDlg::OnTimer(int id)
     case kTimerSecondVideo:
         m_timers.KillTimer(id);
         PlaceSecondVideo();
-        if (m_video2 && m_player.GetVideoStreamCount() > 1 && m_videoView->isVisible())
+        if (m_video2 && hasTwoVideoStreams() && m_videoView->isVisible())
             m_video2->show();
         break;
     case kTimerMap:
@@ -66,13 +66,12 @@ void CCorvaneDlg::OnTimer(int id)
 void CCorvaneDlg::RedrawSliders()
 {
     SetSliderValue(m_seekSlider, m_seekBarPosition);
-    SetSliderValue(m_volumeSlider, m_volume);
-    SetSliderValue(m_brightnessSlider, m_brightness);
+    SetSliderValue(m_volumeSlider, m_settings.volume);
+    SetSliderValue(m_brightnessSlider, m_settings.bright);
 }
 
 void CCorvaneDlg::ShowNeedle(int index)
 {
-    m_needleWanted = index;
     if (index == m_needleShown && Needle(index)->isVisible())
         return;
     Needle(index)->show();

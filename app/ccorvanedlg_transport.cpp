@@ -202,7 +202,7 @@ void CCorvaneDlg::OnSlower()
 {
     if (m_speedStep > 1) {
         --m_speedStep;
-        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_volume : 0);
+        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_settings.volume : 0);
     }
     ApplySpeedStep(true);
 }
@@ -211,7 +211,7 @@ void CCorvaneDlg::OnFaster()
 {
     if (m_speedStep < 5) {
         ++m_speedStep;
-        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_volume : 0);
+        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_settings.volume : 0);
     }
     ApplySpeedStep(false);
 }
@@ -255,7 +255,7 @@ void CCorvaneDlg::OnSoundOn()
 {
     m_buttons[IDC_SOUND]->show();
     m_buttons[IDC_NO_SOUND]->hide();
-    SetWaveVolume(m_volume);
+    SetWaveVolume(m_settings.volume);
 }
 
 // ---- mirror ----
@@ -266,12 +266,10 @@ void CCorvaneDlg::ToggleMirror(int camera)
         return;
     bool mirrored = false;
     if (camera == 1) {
-        m_mirrorCam1 = !m_mirrorCam1;
-        mirrored = m_mirrorCam1;
+        m_settings.mirrorCam1 = mirrored = !m_settings.mirrorCam1;
         m_buttons[IDC_TITLE]->setText(CameraTitle(1, mirrored, m_languageIndex));
-    } else if (camera == 2 && m_player.GetVideoStreamCount() > 1) {
-        m_mirrorCam2 = !m_mirrorCam2;
-        mirrored = m_mirrorCam2;
+    } else if (camera == 2 && hasTwoVideoStreams()) {
+        m_settings.mirrorCam2 = mirrored = !m_settings.mirrorCam2;
         if (m_video2)
             m_video2->SetMirrored(mirrored);
     } else {
@@ -390,27 +388,27 @@ void CCorvaneDlg::OnVolumeSlider()
 {
     m_volumeWheel = true;
     m_brightnessWheel = false;
-    m_volume = m_volumeSlider->position();
-    SetSliderValue(m_volumeSlider, m_volume);
+    m_settings.volume = m_volumeSlider->position();
+    SetSliderValue(m_volumeSlider, m_settings.volume);
     OnSoundOn();
-    ShowSliderTip(m_volumeTip, QString::number(m_volume));
+    ShowSliderTip(m_volumeTip, QString::number(m_settings.volume));
 }
 
 void CCorvaneDlg::OnBrightnessSlider()
 {
     m_brightnessWheel = true;
     m_volumeWheel = false;
-    m_brightness = m_brightnessSlider->position();
-    SetSliderValue(m_brightnessSlider, m_brightness);
+    m_settings.bright = m_brightnessSlider->position();
+    SetSliderValue(m_brightnessSlider, m_settings.bright);
     ApplyBrightness();
-    ShowSliderTip(m_brightnessTip, QString::number(m_brightness * 3 - 150));
+    ShowSliderTip(m_brightnessTip, QString::number(m_settings.bright * 3 - 150));
 }
 
 void CCorvaneDlg::ApplyBrightness()
 {
-    const int value = m_brightness * 3 - 150;
+    const int value = m_settings.bright * 3 - 150;
     m_player.SetBrightness(1, value);
-    if (m_player.GetVideoStreamCount() > 1)
+    if (hasTwoVideoStreams())
         m_player.SetBrightness(2, value);
 }
 
@@ -418,13 +416,13 @@ bool CCorvaneDlg::HandleWheel(int delta)
 {
     if (!m_volumeWheel && !m_brightnessWheel)
         return false;
-    int& value = m_volumeWheel ? m_volume : m_brightness;
+    int& value = m_volumeWheel ? m_settings.volume : m_settings.bright;
     value = delta == kWheelStep ? std::min(value + 1, 100) : std::max(value - 1, 0);
     if (m_volumeWheel) {
-        SetSliderValue(m_volumeSlider, m_volume);
+        SetSliderValue(m_volumeSlider, m_settings.volume);
         OnSoundOn();
     } else {
-        SetSliderValue(m_brightnessSlider, m_brightness);
+        SetSliderValue(m_brightnessSlider, m_settings.bright);
         ApplyBrightness();
     }
     return true;
@@ -508,7 +506,6 @@ void CCorvaneDlg::SetUiState(UiState state)
         m_buttons[IDC_PLAY]->hide();
         m_buttons[IDC_PAUSE]->show();
         ShowNeedle(0);
-        m_needleWanted = 0;
     }
     if (state == NoFolder) {
         m_info.close();

@@ -9,7 +9,7 @@ constexpr int kLeft = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
 constexpr int kRight = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
 constexpr int kStaticDefault = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
 
-const ButtonSpec kButtons[] = {
+const ButtonLayout kButtons[] = {
     {IDC_FOLDER, {565, 6, 52, 25}, 2012, 2013, 2014, 2011, Label::TipSelectFolder},
     {IDC_MAP, {622, 6, 52, 25}, 2016, 2017, 2018, 2015, Label::TipMap},
     {IDC_CAPTURE, {679, 6, 52, 25}, 2022, 2023, 2024, 2021, Label::TipCapture},
@@ -44,13 +44,13 @@ const ButtonSpec kButtons[] = {
     {IDC_NO_SOUND, {688, 574, 23, 16}, 2186, 2186, 2186, 2186, Label::TipMuteOff},
 };
 
-const SliderSpec kSliders[] = {
+const SliderLayout kSliders[] = {
     {IDC_SEEK, {90, 497, 720, 14}, 2004, 720, std::nullopt},
     {IDC_VOLUME, {712, 575, 100, 14}, 2005, 99, Label::TipVolume},
     {IDC_BRIGHTNESS, {580, 575, 100, 14}, 2005, 99, Label::TipBrightness},
 };
 
-const StaticSpec kStatics[] = {
+const StaticLayout kStatics[] = {
     {StaticRole::Time, {202, 571, 90, 20}, 2, {153, 153, 153}, {51, 51, 51}, kLeft},
     {StaticRole::FileName, {294, 571, 250, 20}, 2, {153, 153, 153}, {51, 51, 51}, kStaticDefault},
     {StaticRole::SpeedValue, {887, 526, 63, 15}, 2, {255, 204, 0}, {25, 25, 25}, kRight},
@@ -65,35 +65,35 @@ const StaticSpec kStatics[] = {
 
 } // namespace
 
-std::span<const ButtonSpec> Buttons()
+std::span<const ButtonLayout> Buttons()
 {
     return kButtons;
 }
 
-const ButtonSpec* FindButton(int id)
+const ButtonLayout* FindButton(int id)
 {
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.id == id)
-            return &spec;
+    for (const ButtonLayout& place : kButtons) {
+        if (place.id == id)
+            return &place;
     }
     return nullptr;
 }
 
-std::span<const SliderSpec> Sliders()
+std::span<const SliderLayout> Sliders()
 {
     return kSliders;
 }
 
-std::span<const StaticSpec> Statics()
+std::span<const StaticLayout> Statics()
 {
     return kStatics;
 }
 
-const StaticSpec& FindStatic(StaticRole role)
+const StaticLayout& FindStatic(StaticRole role)
 {
-    for (const StaticSpec& spec : kStatics) {
-        if (spec.role == role)
-            return spec;
+    for (const StaticLayout& place : kStatics) {
+        if (place.role == role)
+            return place;
     }
     return kStatics[0];
 }

@@ -61,7 +61,7 @@ inline constexpr int kLogoImage = 213;
 inline constexpr int kIconImage = 205;
 
 // Pictures of a skinned button; 0 where none is given (the normal one then serves).
-struct ButtonSpec
+struct ButtonLayout
 {
     int id;
     QRect rect;
@@ -70,10 +70,10 @@ struct ButtonSpec
 };
 
 // In creation order (which is also the order the tooltips are added in).
-std::span<const ButtonSpec> Buttons();
-const ButtonSpec* FindButton(int id);
+std::span<const ButtonLayout> Buttons();
+const ButtonLayout* FindButton(int id);
 
-struct SliderSpec
+struct SliderLayout
 {
     int id;
     QRect rect;
@@ -83,7 +83,7 @@ struct SliderSpec
 };
 inline constexpr int kThumbWidth = 8;
 inline constexpr int kThumbHeight = 14;
-std::span<const SliderSpec> Sliders();
+std::span<const SliderLayout> Sliders();
 
 // The skinned static texts, by role.
 enum class StaticRole
@@ -99,7 +99,7 @@ enum class StaticRole
     LegendSpeed,
     LegendImpact,
 };
-struct StaticSpec
+struct StaticLayout
 {
     StaticRole role;
     QRect rect;
@@ -108,16 +108,16 @@ struct StaticSpec
     QColor background;
     int format; // caption format flags of skin/drawtext.h
 };
-std::span<const StaticSpec> Statics();
-const StaticSpec& FindStatic(StaticRole role);
+std::span<const StaticLayout> Statics();
+const StaticLayout& FindStatic(StaticRole role);
 
 // F0 .. F4: face "Arial", cell heights in pixels and weights.
-struct FontSpec
+struct FontLayout
 {
     int height;
     int weight;
 };
-inline constexpr FontSpec kFonts[] = {{15, 400}, {15, 700}, {17, 700}, {13, 700}, {12, 400}};
+inline constexpr FontLayout kFonts[] = {{15, 400}, {15, 700}, {17, 700}, {13, 700}, {12, 400}};
 
 inline constexpr QRect kMemoDisplayRect(824, 343, 188, 47);
 inline constexpr QColor kMemoText(128, 128, 128);

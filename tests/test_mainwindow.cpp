@@ -274,41 +274,42 @@ TEST_P(LayoutTest, EveryControlShowsItsArtworkAtItsPlace)
     const QImage window = h.Grab();
     ASSERT_EQ(window.size(), QSize(1024, 600));
 
-    for (const layout::ButtonSpec& spec : layout::Buttons()) {
-        CxSkinButton* button = dlg.button(spec.id);
-        ASSERT_NE(button, nullptr) << spec.id;
+    for (const layout::ButtonLayout& place : layout::Buttons()) {
+        CxSkinButton* button = dlg.button(place.id);
+        ASSERT_NE(button, nullptr) << place.id;
         if (button->isHidden())
             continue; // its twin at the same place is the one shown
-        EXPECT_EQ(button->geometry(), spec.rect) << spec.id;
-        EXPECT_TRUE(DrawnInPlace(window, button)) << "button " << spec.id << " is not where it belongs";
-        const int number = button->isEnabled() || spec.disabled == 0 ? spec.normal : spec.disabled;
+        EXPECT_EQ(button->geometry(), place.rect) << place.id;
+        EXPECT_TRUE(DrawnInPlace(window, button)) << "button " << place.id << " is not where it belongs";
+        const int number = button->isEnabled() || place.disabled == 0 ? place.normal : place.disabled;
         const QImage art = SkinBitmap(number).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(art.isNull()) << number;
-        const int w = spec.rect.width(), hgt = spec.rect.height();
+        const int w = place.rect.width(), hgt = place.rect.height();
         for (const QPoint corner :
              {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, hgt - 2), QPoint(w - 2, hgt - 2)}) {
             const QPoint inArt(corner.x() * art.width() / w, corner.y() * art.height() / hgt);
-            EXPECT_EQ(window.pixel(spec.rect.topLeft() + corner), art.pixel(inArt))
-                << "button " << spec.id << " picture " << number << " at " << corner.x() << "," << corner.y();
+            EXPECT_EQ(window.pixel(place.rect.topLeft() + corner), art.pixel(inArt))
+                << "button " << place.id << " picture " << number << " at " << corner.x() << ","
+                << corner.y();
         }
     }
 
-    for (const layout::SliderSpec& spec : layout::Sliders()) {
-        CMySliderCtrl* slider = dlg.slider(spec.id);
+    for (const layout::SliderLayout& place : layout::Sliders()) {
+        CMySliderCtrl* slider = dlg.slider(place.id);
         ASSERT_NE(slider, nullptr);
-        EXPECT_EQ(slider->geometry(), spec.rect) << spec.id;
-        EXPECT_TRUE(DrawnInPlace(window, slider)) << "slider " << spec.id;
+        EXPECT_EQ(slider->geometry(), place.rect) << place.id;
+        EXPECT_TRUE(DrawnInPlace(window, slider)) << "slider " << place.id;
     }
 
     const QList<CSkinStatic*> labels = dlg.findChildren<CSkinStatic*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const layout::StaticSpec& spec : layout::Statics()) {
+    for (const layout::StaticLayout& place : layout::Statics()) {
         const auto found = std::find_if(labels.begin(), labels.end(), [&](const CSkinStatic* label) {
-            return label->geometry() == spec.rect;
+            return label->geometry() == place.rect;
         });
-        ASSERT_NE(found, labels.end()) << "no label at " << spec.rect.x() << "," << spec.rect.y();
-        EXPECT_TRUE(DrawnInPlace(window, *found)) << "label at " << spec.rect.x() << "," << spec.rect.y();
-        EXPECT_EQ(QColor(window.pixel(spec.rect.topLeft() + QPoint(1, 1))), spec.background)
-            << "label at " << spec.rect.x() << "," << spec.rect.y();
+        ASSERT_NE(found, labels.end()) << "no label at " << place.rect.x() << "," << place.rect.y();
+        EXPECT_TRUE(DrawnInPlace(window, *found)) << "label at " << place.rect.x() << "," << place.rect.y();
+        EXPECT_EQ(QColor(window.pixel(place.rect.topLeft() + QPoint(1, 1))), place.background)
+            << "label at " << place.rect.x() << "," << place.rect.y();
     }
 
     EXPECT_EQ(dlg.memoDisplay()->geometry(), layout::kMemoDisplayRect);
