@@ -129,6 +129,10 @@ public:
 
     // ---- loading a recording ----
     bool OpenRecordingFile();
+    // The recording's name, duration, tables, memo, bookmarks and summary on the window.
+    void ShowRecording(const talvo::RecordingEntry& entry);
+    // Takes back what ShowRecording put up, for a file refused once it was shown.
+    void ForgetRecordingData();
     void LoadRecordingData();
     void ShowDriveSummary();
     void UpdatePlaybackReadout();

@@ -240,6 +240,10 @@ void CCorvaneDlg::BuildChildWindows()
     m_recList = new CRecListDlg(this, this);
     m_recList->setGeometry(kRecordingListRect);
 
+    // The window's own surface is made before the map windows exist. Made after, it would count
+    // their browser views as its own and draw itself through OpenGL: on a machine without a
+    // graphics card every paint of the window would then go through a software renderer.
+    winId();
     const MapTileSettings tiles = ReadMapTileSettings(CIniFile(m_paths.settingsFile()));
     m_smallMap = new CSmallMapDlg(this, tiles, this);
     m_largeMap = new CLargeMapDlg(this, tiles, this, false);

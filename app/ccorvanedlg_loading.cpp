@@ -16,6 +16,8 @@
 #include "skin/cxskinbutton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -55,13 +57,6 @@ void CCorvaneDlg::OpenRecordingAt(int index)
     {
         WaitCursor wait;
         opened = OpenRecordingFile();
-        if (opened) {
-            LoadRecordingData();
-            ShowDriveSummary();
-            // The first frame is there since the file opened: show it now rather than after
-            // whatever else waits in the event queue.
-            m_videoView->repaint();
-        }
     }
     if (!opened) {
         // The line is not left marked as playing: the user may try it again once the file is
@@ -105,27 +100,59 @@ bool CCorvaneDlg::OpenRecordingFile()
     if (!QFileInfo::exists(path))
         return false;
 
+    // The first frames are decoded on the pipeline's threads. Meanwhile the window reads the
+    // recording's telemetry, memo and bookmarks and paints all that changed, so that once the
+    // frames are there only the pictures are left to draw.
+    bool shown = false;
+    const auto showWhileCueing = [&] {
+        if (m_player.GetDurationMs() < 1000)
+            return; // a container that states no duration: the pipeline tells it once prerolled
+        ShowRecording(entry);
+        shown = true;
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    };
     m_player.setParserOption(0);
-    if (m_player.Open(path) != 1)
+    if (m_player.Open(path, showWhileCueing) != 1) {
+        if (shown)
+            ForgetRecordingData();
         return false;
-    m_duration = static_cast<int>(m_player.GetDurationMs() / 1000);
-
-    SetTimeLabel(0);
-    m_fileLabel->setText(entry.stem + QLatin1Char('.') + entry.extension);
+    }
+    if (!shown)
+        ShowRecording(entry);
 
     if (m_speedStep == kNormalSpeedStep && m_buttons[IDC_NORMAL_SPEED]->isVisible())
         OnNormalSpeed();
     m_player.SetRate(kSpeedLadder[m_speedStep].rate);
     ApplyPictureSettings(1);
-
     if (hasTwoVideoStreams()) {
         ApplyPictureSettings(2);
         m_timers.SetTimer(kTimerSecondVideo, kSecondVideoDelayMs);
     }
 
+    // The first frame is there since the file opened: it is painted now, rather than after
+    // whatever else waits in the event queue, and before playing starts the decoders competing
+    // for the processor.
     m_videoView->show();
+    m_videoView->repaint();
     OnPlay();
     return true;
+}
+
+void CCorvaneDlg::ShowRecording(const RecordingEntry& entry)
+{
+    m_duration = static_cast<int>(m_player.GetDurationMs() / 1000);
+    SetTimeLabel(0);
+    m_fileLabel->setText(entry.stem + QLatin1Char('.') + entry.extension);
+    LoadRecordingData();
+    ShowDriveSummary();
+}
+
+void CCorvaneDlg::ForgetRecordingData()
+{
+    SetUiState(FolderOpen);
+    m_tables = TelemetryTables();
+    m_marks.clear();
+    RefreshGraph();
 }
 
 void CCorvaneDlg::ApplyPictureSettings(int channel)

@@ -38,7 +38,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 
 // Two names of the card, one recording: every round opens a file the window does not have open.
 const QStringList kCardNames = {QStringLiteral("H260115_101500_N.mp4"),
@@ -219,12 +219,17 @@ int main(int argc, char** argv)
     }
     const double o = bench::Median(ours);
     const double b = bench::Median(bare);
+    // Each round's open against the bare preroll just before it: a slow moment of the machine
+    // weighs on both sides of one ratio rather than on one side of the medians.
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(ours[i] / bare[i]);
     std::printf(
         "double click on a line of the list to first frames (front painted, rear frame held; its window "
         "is shown by the 200 ms timer) with tables, bookmarks and summary loaded: viewer %.1f ms (open call "
         "returned at "
-        "%.1f ms), bare pipeline preroll %.1f ms (median of %d)\n",
+        "%.1f ms), bare pipeline preroll %.1f ms (medians of %d rounds; ratio: median of the rounds' ratios)\n",
         o, bench::Median(returned), b, kRounds);
-    std::printf("open_recording: ratio %.3f (goal <= 1.1)\n", o / b);
+    std::printf("open_recording: ratio %.3f (goal <= 1.1)\n", bench::Median(ratios));
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace talvo {
 namespace {
@@ -71,6 +72,26 @@ GstFlowReturn onNewPreroll(GstAppSink* sink, gpointer renderer)
     return present(gst_app_sink_pull_preroll(sink), renderer);
 }
 
+// Links each element's "src" pad to the next one's "sink" pad, checking the pads' templates only.
+// gst_element_link asks every element for the formats it can take, which costs over a millisecond
+// per camera chain; the chains here are fixed, and the formats are settled anyway once the first
+// buffers flow. False when any link failed.
+bool linkChain(std::initializer_list<GstElement*> chain)
+{
+    bool linked = true;
+    GstElement* previous = nullptr;
+    for (GstElement* element : chain) {
+        if (previous)
+            linked = gst_element_link_pads_full(
+                         previous, "src", element, "sink",
+                         static_cast<GstPadLinkCheck>(GST_PAD_LINK_CHECK_HIERARCHY |
+                                                      GST_PAD_LINK_CHECK_TEMPLATE_CAPS)) &&
+                     linked;
+        previous = element;
+    }
+    return linked;
+}
+
 bool linkPadTo(GstPad* pad, GstElement* element)
 {
     GstPad* sinkPad = gst_element_get_static_pad(element, "sink");
@@ -106,7 +127,7 @@ GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
     return element;
 }
 
-HResult CDShowGraph::Load(const QString& path)
+HResult CDShowGraph::Load(const QString& path, const std::function<void()>& whileCueing)
 {
     // Whatever an earlier Load left, built or not (a refused file keeps its pipeline, whose
     // threads may still be running), goes before anything new is made.
@@ -141,12 +162,12 @@ HResult CDShowGraph::Load(const QString& path)
     g_signal_connect(m_demuxer, "pad-added", G_CALLBACK(&CDShowGraph::onPadAdded), this);
 
     m_videoStreamCount = CountVideoPins(m_parser->pins());
-    if (m_videoStreamCount == 1)
-        return BuildSingle();
-    if (m_videoStreamCount == 2)
-        return BuildDual();
     // No camera, or more than the two the graph knows how to show: accepted, never built.
-    return kS_OK;
+    if (m_videoStreamCount != 1 && m_videoStreamCount != 2)
+        return kS_OK;
+    if (const HResult hr = m_videoStreamCount == 1 ? BuildSingle() : BuildDual(); Failed(hr))
+        return hr;
+    return Cue(whileCueing);
 }
 
 HResult CDShowGraph::BuildSingle()
@@ -175,7 +196,7 @@ HResult CDShowGraph::BuildGraph(int cameras)
         }
     }
     m_cachedDuration = 0;
-    return Cue();
+    return kS_OK;
 }
 
 HResult CDShowGraph::AddSoundChain(int audioCount)
@@ -207,10 +228,10 @@ HResult CDShowGraph::AddSoundChain(int audioCount)
     g_object_set(m_volumeElement, "volume", m_volume, nullptr);
     // A chain that cannot be linked leaves the recording without sound; it still plays.
     if (decoder)
-        gst_element_link_many(queue, decoder, convert, nullptr);
+        linkChain({queue, decoder, convert});
     else
-        gst_element_link(queue, convert);
-    gst_element_link_many(convert, resample, tempo, convertOut, m_volumeElement, sink, nullptr);
+        linkChain({queue, convert});
+    linkChain({convert, resample, tempo, convertOut, m_volumeElement, sink});
     m_soundHead = queue;
     return kS_OK;
 }
@@ -250,11 +271,10 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin& pin)
     gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.frames.get(), nullptr);
 
     if (parse)
-        gst_element_link_many(channel.head, parse, channel.decoder, nullptr);
+        linkChain({channel.head, parse, channel.decoder});
     else
-        gst_element_link(channel.head, channel.decoder);
-    gst_element_link_many(channel.decoder, channel.balance, channel.flip, channel.converter, channel.renderer,
-                          nullptr);
+        linkChain({channel.head, channel.decoder});
+    linkChain({channel.decoder, channel.balance, channel.flip, channel.converter, channel.renderer});
     applyPicture(channel);
     return kS_OK;
 }
@@ -311,11 +331,13 @@ int CDShowGraph::onBusMessage(GstBus*, GstMessage* message, void* self)
     return GST_BUS_DROP;
 }
 
-HResult CDShowGraph::Cue()
+HResult CDShowGraph::Cue(const std::function<void()>& whileCueing)
 {
     const GstStateChangeReturn ret = gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     if (ret == GST_STATE_CHANGE_FAILURE)
         return kS_FALSE;
+    if (whileCueing)
+        whileCueing();
     GstState state = GST_STATE_NULL;
     if (gst_element_get_state(m_pipeline, &state, nullptr, kPrerollTimeout) != GST_STATE_CHANGE_SUCCESS ||
         state != GST_STATE_PAUSED || !errorText().isEmpty())

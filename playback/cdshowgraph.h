@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 typedef struct _GstElement GstElement;
@@ -50,7 +51,11 @@ public:
 
     // 0 when built (first frame shown, state stopped), 1 for a file that is refused, or a
     // failing code when the graph could not be built (state stays "nothing loaded").
-    HResult Load(const QString& path);
+    // whileCueing, when given, runs on the calling thread once the pipeline has started decoding
+    // its first frames and before they are waited for: the caller's own work overlaps theirs. The
+    // graph then answers for its streams and for the duration the container states; the file may
+    // still be refused afterwards. It does not run for a file refused before that.
+    HResult Load(const QString& path, const std::function<void()>& whileCueing = {});
     void ReleaseGraph();
 
     HResult Run();
@@ -109,7 +114,7 @@ private:
     HResult BuildGraph(int cameras);
     HResult AddSoundChain(int audioCount);
     HResult AddVideoChain(int index, const ParserPin& pin);
-    HResult Cue();
+    HResult Cue(const std::function<void()>& whileCueing);
     HResult PutParam(int channel, int paramId, int value);
     void applyPicture(Channel& channel);
     // What a channel's parameters show: the brightness offset applied and whether it is mirrored.

@@ -20,7 +20,7 @@ void CDShowPlayer::Attach(VideoFrameTarget* front, VideoFrameTarget* rear)
         m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);
 }
 
-int CDShowPlayer::Open(const QString& path)
+int CDShowPlayer::Open(const QString& path, const std::function<void()>& whileCueing)
 {
     if (!m_front || path.isEmpty())
         return 0;
@@ -32,7 +32,7 @@ int CDShowPlayer::Open(const QString& path)
     }
     m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);
     m_graph->SetVolume(m_volume / 100.0);
-    const HResult result = m_graph->Load(path);
+    const HResult result = m_graph->Load(path, whileCueing);
     // A graph that could not be built would refuse to play: the recording is not available.
     if (result == kS_FALSE || Failed(result)) {
         Close();

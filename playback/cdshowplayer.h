@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace talvo {
@@ -26,7 +27,9 @@ public:
     void Attach(VideoFrameTarget* front, VideoFrameTarget* rear);
 
     // 1 when the recording was accepted (first frame shown, stopped), 0 when it was refused.
-    int Open(const QString& path);
+    // whileCueing runs while the first frames are decoded (see CDShowGraph::Load); graph() is
+    // the new graph by then.
+    int Open(const QString& path, const std::function<void()>& whileCueing = {});
     // Always 1. Afterwards graph() is null.
     int Close();
 

@@ -20,9 +20,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onFrameChanged();
+    void updateOpaque();
 
     talvo::VideoFrameTarget m_target;
 };

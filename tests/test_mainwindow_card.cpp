@@ -5,10 +5,12 @@
 #include "app/mainlayout.h"
 #include "core/messagefunction.h"
 #include "i18n/labels.h"
+#include "playback/cqrxvideoview.h"
 #include "recordings/ciconlistbox.h"
 #include "recordings/cmemodlg.h"
 #include "recordings/creclistdlg.h"
 #include "recordings/infodatabase.h"
+#include "recordings/readout.h"
 #include "recordings/recordingnames.h"
 #include "skin/cmysliderctrl.h"
 #include "skin/cskinedit.h"
@@ -370,6 +372,53 @@ TEST_F(CardTest, AFileThatVanishedIsReportedAndTheListStays)
     EXPECT_EQ(list()->lineData(kSecondLine), kLineOrdinary);
 
     Open(kFirstLine); // the others still open
+}
+
+// Overwrites the pictures and sound of an MP4 file with noise, leaving its boxes, and so its
+// index and stated duration, as they were: the file reads as a recording and then cannot play.
+bool SpoilMediaData(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    for (qsizetype at = 0; at + 8 <= bytes.size();) {
+        const auto* head = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        const qsizetype size = (qsizetype(head[0]) << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+        if (size < 8 || at + size > bytes.size())
+            return false;
+        if (bytes.mid(at + 4, 4) == "mdat") {
+            bytes.replace(at + 8, size - 8, QByteArray(size - 8, '\x55'));
+            return file.seek(0) && file.write(bytes) == bytes.size();
+        }
+        at += size;
+    }
+    return false;
+}
+
+TEST_F(CardTest, AFileRefusedAfterItsDataWasReadLeavesNothingOfIt)
+{
+    // The window reads the telemetry and the info database while the first frames decode; a file
+    // the pipeline then refuses must not leave its name, tables or memo button behind.
+    Open(kFirstLine);
+    ASSERT_TRUE(SpoilMediaData(m_card + QStringLiteral("260112_075103_I0.MP4")));
+    h.DoubleClickLine(kSecondLine);
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].text, LabelText(Label::RecordingNotAvailable, dlg().languageIndex()));
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    EXPECT_EQ(dlg().currentListIndex(), -1);
+    EXPECT_EQ(list()->lineData(kSecondLine), kLineOrdinary);
+    EXPECT_EQ(list()->lineData(kFirstLine), kLineOrdinary);
+    EXPECT_EQ(dlg().fileLabel()->text(), QString());
+    EXPECT_EQ(timeText(), QString());
+    EXPECT_EQ(dlg().distanceLabel()->text(), DistanceSummaryText(0));
+    EXPECT_FALSE(dlg().button(IDC_MEMO)->isEnabled());
+    EXPECT_FALSE(dlg().tables().hasTables());
+    EXPECT_FALSE(dlg().videoView()->isVisible());
+    EXPECT_EQ(dlg().player().graph(), nullptr);
+
+    Open(kFirstLine); // the others still open
+    EXPECT_EQ(dlg().fileLabel()->text(), kFirstFile);
 }
 
 TEST_F(CardTest, ACardThatWasPulledEmptiesTheList)

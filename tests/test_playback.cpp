@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -260,7 +262,18 @@ TEST_F(PlaybackTest, BuildsTheChainsEachRecordingNeeds)
 
 TEST_F(PlaybackTest, OpenShowsTheFirstFrameOfEachCameraAndStops)
 {
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    // The caller's work while the first frames decode sees the new graph with its streams and
+    // duration, once.
+    int cueingCalls = 0;
+    const auto whileCueing = [&] {
+        ++cueingCalls;
+        ASSERT_NE(m_player.graph(), nullptr);
+        EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
+        EXPECT_EQ(m_player.GetDurationMs(), 30000);
+        EXPECT_NE(m_player.graph()->StreamParseControl(), nullptr);
+    };
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4"), whileCueing), 1);
+    EXPECT_EQ(cueingCalls, 1);
     EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
     EXPECT_EQ(m_player.GetDurationMs(), 30000);
     QImage front;
@@ -481,7 +494,10 @@ TEST_F(BrokenFileTest, FilesThatAreNotRecordingsAreRefusedQuickly)
     for (const char* name : {"no_index.mp4", "empty.mp4", "notes.mp4", "missing.mp4", "clip.mov"}) {
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(m_player.Open(path(name)), 0) << name;
+        bool cued = false;
+        EXPECT_EQ(m_player.Open(path(name), [&] { cued = true; }), 0) << name;
+        // Only the file without an index gets as far as a pipeline (its streams are still found).
+        EXPECT_EQ(cued, std::strcmp(name, "no_index.mp4") == 0) << name;
         EXPECT_EQ(m_player.graph(), nullptr) << name;
         EXPECT_LT(timer.elapsed(), 5000) << name;
     }
@@ -509,7 +525,9 @@ TEST_F(BrokenFileTest, AGraphThatRefusedAFileLoadsTheNextOne)
     fresh.ReleaseGraph();
 
     CDShowGraph graph(2, &m_front, &m_rear, 1);
-    ASSERT_EQ(graph.Load(path("undecodable.mp4")), kS_FALSE);
+    int cueingCalls = 0;
+    ASSERT_EQ(graph.Load(path("undecodable.mp4"), [&] { ++cueingCalls; }), kS_FALSE);
+    EXPECT_EQ(cueingCalls, 1) << "refused only once its pipeline had started";
     // (The error can reach the bus just after the pipeline has given up.)
     ASSERT_TRUE(WaitFor([&] { return !graph.errorText().isEmpty(); }, 2000))
         << "it must fail in the pipeline";
