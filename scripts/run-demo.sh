@@ -16,6 +16,12 @@ if [ -z "$(build/core/talvo-settings get DIR)" ]; then
     build/core/talvo-settings set DIR "$card/"
 fi
 
+# The browser control will not start as root with its sandbox on (a container, a fresh machine
+# logged in as root); a user's own account keeps the sandbox.
+if [ "$(id -u)" = 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "run-demo: no display; starting under xvfb-run" >&2
     exec xvfb-run -a --server-args="-screen 0 1280x800x24" build/app/talvo-viewer
