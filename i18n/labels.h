@@ -22,7 +22,7 @@ struct SettingsLabelRow
     const char16_t* cells[6];
 };
 
-// Common labels, in table order (row C01 is SelectDrive, C71 is MemoNotSaved).
+// Common labels, in table order (row C01 is SelectDrive, C72 is BookmarkNotChanged).
 enum class Label : int
 {
     SelectDrive,                // C01
@@ -96,6 +96,7 @@ enum class Label : int
     TipVideoFile,               // C69
     TipPlayTime,                // C70
     MemoNotSaved,               // C71
+    BookmarkNotChanged,         // C72
     Count
 };
 
