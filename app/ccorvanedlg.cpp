@@ -7,6 +7,8 @@
 #include "i18n/language.h"
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
+#include "playback/cfullscreendlg.h"
+#include "playback/cgraphdlg.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/cvideo2dlg.h"
 #include "recordings/cloadrecdlg.h"
@@ -180,6 +182,7 @@ void CCorvaneDlg::OnCloseCommand()
 {
     if (m_busy)
         return;
+    LeaveFullScreen();
     StoreEngineState();
     if (ShowMessage(kMessageYesNo, LabelText(Label::CloseQuestion, m_languageIndex)) != kIdOk) {
         ResumeIfWasRunning();
@@ -188,10 +191,12 @@ void CCorvaneDlg::OnCloseCommand()
 
     WriteSettings();
     m_player.Close();
+    CloseFullScreenRecording();
     m_timers.KillTimer(kTimerReadout);
     m_timers.KillTimer(kTimerMap);
     // The child windows go now, while the window that owns them is still whole.
-    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph, m_fullScreen}) {
         if (window) {
             window->hide();
             window->deleteLater();
@@ -199,6 +204,8 @@ void CCorvaneDlg::OnCloseCommand()
     }
     m_recList = nullptr;
     m_video2 = nullptr;
+    m_graph = nullptr;
+    m_fullScreen = nullptr;
     m_tables = TelemetryTables();
     m_marks.clear();
     m_info.close();
@@ -271,6 +278,18 @@ void CCorvaneDlg::moveEvent(QMoveEvent* event)
 void CCorvaneDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        // The map windows take clicks while the viewer is the application in use; the viewer's
+        // own windows (a map, the full-screen window) taking the activation keep them enabled.
+        const bool active = QApplication::activeWindow() != nullptr;
+        for (QWidget* map : std::initializer_list<QWidget*>{m_smallMap, m_largeMap}) {
+            if (map && !QApplication::activeModalWidget())
+                map->setEnabled(active);
+        }
+        if (isActiveWindow())
+            setFocus();
+        return;
+    }
     // While minimized the rear camera's window has nothing to float over; it comes back with the
     // window.
     if (event->type() != QEvent::WindowStateChange || !m_video2)

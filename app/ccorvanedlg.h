@@ -2,8 +2,9 @@
 // The main window: owns every other window, the players, the catalogue and the open recording's
 // data for the whole run. Its work is split over several files by concern: start and close
 // (ccorvanedlg.cpp), layout (ccorvanedlg_layout.cpp), timers and readout (ccorvanedlg_timers.cpp),
-// transport (ccorvanedlg_transport.cpp), loading a recording (ccorvanedlg_loading.cpp) and the
-// recording list and folder (ccorvanedlg_list.cpp).
+// transport (ccorvanedlg_transport.cpp), loading a recording (ccorvanedlg_loading.cpp), the
+// recording list and folder (ccorvanedlg_list.cpp), and the window's other commands with full
+// screen and the graph panel's bookmarks (ccorvanedlg_commands.cpp).
 
 #include "core/apppaths.h"
 #include "core/messagefunction.h"
@@ -11,6 +12,7 @@
 #include "core/windowtimers.h"
 #include "map/mapowner.h"
 #include "playback/cdshowplayer.h"
+#include "playback/graphowner.h"
 #include "recordings/catalogue.h"
 #include "recordings/infodatabase.h"
 #include "recordings/reclistowner.h"
@@ -30,6 +32,8 @@
 #include <functional>
 
 class CColorToolTip;
+class CFullScreenDlg;
+class CGraphDlg;
 class CLoadRecDlg;
 class CMySliderCtrl;
 class CQrxVideoView;
@@ -44,7 +48,10 @@ class CLargeMapDlg;
 class CSmallMapDlg;
 } // namespace talvo
 
-class CCorvaneDlg : public QDialog, public talvo::IMapOwner, public talvo::IRecordingListOwner
+class CCorvaneDlg : public QDialog,
+                    public talvo::IMapOwner,
+                    public talvo::IRecordingListOwner,
+                    public talvo::IGraphOwner
 {
     Q_OBJECT
 
@@ -104,6 +111,18 @@ public:
 
     // Lets tests and the skinned message box stand in for the plain one.
     void setMessageFunction(talvo::MessageFunction function) { m_showMessage = std::move(function); }
+    // The yes/no question placed at a point (the graph panel's bookmark question); 1 for yes.
+    using AskAtFunction = std::function<int(QWidget* owner, const QString& text, const QPoint& topLeft)>;
+    void setAskAtFunction(AskAtFunction function) { m_askAt = std::move(function); }
+
+    // ---- the window's commands ----
+    void OnMinimize();
+    void OnMapCommand();
+    void OnSettingsCommand();
+    // The six category buttons: a "check" button hides its category, an "uncheck" one shows it.
+    void OnCategory(int id);
+    void OnDateOrder(int id);
+    void OnAbout();
 
     // ---- transport ----
     void OnPlay() override;
@@ -210,12 +229,25 @@ public:
     void setCurrentListIndex(int index) override { m_currentListIndex = index; }
     bool hasTwoVideoStreams() const override;
 
-    // ---- IPlayerKeys (the full-screen window arrives with its own change) ----
-    bool isFullScreenShown() const override { return false; }
-    bool fullScreenHasTwoVideos() const override { return false; }
-    void OnFullScreen() override {}
-    void SwitchFullScreenCamera() override {}
+    // ---- IPlayerKeys ----
+    bool isFullScreenShown() const override;
+    bool fullScreenHasTwoVideos() const override;
+    // Button 1012: the recording goes on in the window now shown, from the position reached.
+    void OnFullScreen() override;
+    void SwitchFullScreenCamera() override;
     bool isPauseButtonShown() const override;
+
+    // ---- IGraphOwner ----
+    int MainGraphState() const override { return EngineState(); }
+    void GoToSecond(int second) override { SeekToSecond(second); }
+    bool InsertBookmark(int second) override;
+    bool DeleteBookmark(int second) override;
+    bool AskYesNoAt(const QString& text, const QPoint& topLeft) override;
+    void ShowWarning(const QString& text) override;
+    void StartDrag(const QPoint& globalPoint) override;
+
+    CFullScreenDlg* fullScreen() const { return m_fullScreen; }
+    CGraphDlg* graphPanel() const { return m_graph; }
 
     // ---- IMapOwner ----
     talvo::MapViewState& mapView() override { return m_mapView; }
@@ -297,12 +329,22 @@ private:
     bool IsCategoryShown(int checkId) const;
     void EnableVisibleMapWindows(bool enable);
 
-    // Start and close (ccorvanedlg.cpp).
-    void StartDrag(const QPoint& globalPoint);
+    // The other commands and full screen (ccorvanedlg_commands.cpp).
+    // The players that take every pause, seek, rate, brightness and mirror: the main one and the
+    // full-screen window's, each while it has a graph.
+    void ForEachPlayer(const std::function<void(talvo::CDShowPlayer& player, talvo::CDShowGraph& graph)>& action);
+    // The graph whose position counts: the full-screen player's while that window is shown.
+    talvo::CDShowGraph* ActiveGraph() const;
+    // The full-screen window's player holds the open recording, opened on first use.
+    bool OpenFullScreenRecording();
+    void CloseFullScreenRecording();
+    void LeaveFullScreen();
+    QString m_fullScreenPath; // the recording the full-screen player holds
 
     talvo::AppPaths m_paths;
     talvo::ViewerSettings m_settings;
     talvo::MessageFunction m_showMessage;
+    AskAtFunction m_askAt;
     std::function<QString(QWidget*, const QString&, const QString&)> m_chooseFolder;
 
     int m_languageIndex = 1;
@@ -343,6 +385,8 @@ private:
     QPointer<talvo::CLargeMapDlg> m_largeMap;
     CVideo2Dlg* m_video2 = nullptr;
     CQrxVideoView* m_videoView = nullptr;
+    CFullScreenDlg* m_fullScreen = nullptr; // a window of its own, deleted with this one
+    CGraphDlg* m_graph = nullptr;
     QPointer<CLoadRecDlg> m_loadDialog;
 
     talvo::CDShowPlayer m_player;
@@ -375,6 +419,8 @@ private:
     // The small map asked for the map page's files to go while the large map still loads them.
     bool m_mapFilesPending = false;
     talvo::MapViewState m_mapView;
+    // The settings dialog's folder: empty until the user picked one in this run.
+    QString m_settingsFolder;
     bool m_closeConfirmed = false;
     UiState m_uiState = NoFolder;
 

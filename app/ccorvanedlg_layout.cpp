@@ -7,6 +7,8 @@
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
 #include "map/maptiles.h"
+#include "playback/cfullscreendlg.h"
+#include "playback/cgraphdlg.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/cvideo2dlg.h"
 #include "recordings/creclistdlg.h"
@@ -102,6 +104,11 @@ void CCorvaneDlg::BuildButtons()
         button->setHoverTextColour(kCategoryHover);
         button->setTextFormat(DT_LEFT | DT_VCENTER);
     }
+
+    // The category buttons show they can be clicked; the window's other buttons keep the arrow.
+    for (const int id : {IDC_NORMAL_CHECK, IDC_NORMAL_UNCHECK, IDC_EVENT_CHECK, IDC_EVENT_UNCHECK, IDC_USER_CHECK,
+                         IDC_USER_UNCHECK})
+        m_buttons[id]->setCursor(Qt::PointingHandCursor);
 
     CxSkinButton* step = m_buttons[IDC_NORMAL_SPEED];
     step->setFont(m_fonts[1]);
@@ -250,8 +257,18 @@ void CCorvaneDlg::BuildChildWindows()
 
     m_video2 = new CVideo2Dlg(ownerLook(), this);
     m_video2->SetMirrored(mirrored(2));
+    m_video2->setPlayerKeys(this);
     m_video2->hide();
     connect(m_video2, &CVideo2Dlg::mirrorClicked, this, [this] { ToggleMirror(2); });
+    connect(m_video2, &CVideo2Dlg::attachRequested, this, [this] { PlaceSecondVideo(); });
+
+    m_graph = new CGraphDlg(this, ownerLook(), this);
+    m_graph->setGeometry(kGraphRect);
+    m_graph->hide();
+
+    // A window of its own (it covers a whole screen), owned by this one.
+    m_fullScreen = new CFullScreenDlg(this, ownerLook(), this);
+    m_fullScreen->hide();
 
     m_videoView = new CQrxVideoView(this);
     m_videoView->setWindowTitle(QStringLiteral("Video window 1"));
@@ -283,8 +300,7 @@ void CCorvaneDlg::OnButton(int id)
         OnCloseCommand();
         break;
     case IDC_MINIMIZE:
-        if (!m_busy)
-            showMinimized();
+        OnMinimize();
         break;
     case IDC_FOLDER:
         OnFolderCommand();
@@ -334,9 +350,32 @@ void CCorvaneDlg::OnButton(int id)
     case IDC_NO_SOUND:
         OnSoundOn();
         break;
+    case IDC_MAP:
+        OnMapCommand();
+        break;
+    case IDC_CONFIG:
+        OnSettingsCommand();
+        break;
+    case IDC_FULL_SCREEN:
+        OnFullScreen();
+        break;
+    case IDC_ABOUT:
+        OnAbout();
+        break;
+    case IDC_NORMAL_CHECK:
+    case IDC_NORMAL_UNCHECK:
+    case IDC_EVENT_CHECK:
+    case IDC_EVENT_UNCHECK:
+    case IDC_USER_CHECK:
+    case IDC_USER_UNCHECK:
+        OnCategory(id);
+        break;
+    case IDC_SORT_ASCENDING:
+    case IDC_SORT_DESCENDING:
+        OnDateOrder(id);
+        break;
     default:
-        // Map, capture, print, full screen, settings, the categories, date order and About come
-        // with the window's other commands.
+        // Capture and print arrive with their own change.
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "i18n/labels.h"
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
+#include "playback/cgraphdlg.h"
 #include "playback/cqrxvideoview.h"
 #include "recordings/ciconlistbox.h"
 #include "recordings/creclistdlg.h"
@@ -99,6 +100,8 @@ bool CCorvaneDlg::OpenRecordingFile()
     const QString path = RecordingFilePath(m_recordingFolder, entry);
     if (!QFileInfo::exists(path))
         return false;
+    // The full-screen window's player takes the new recording when it is next shown.
+    CloseFullScreenRecording();
 
     // The first frames are decoded on the pipeline's threads. Meanwhile the window reads the
     // recording's telemetry, memo and bookmarks and paints all that changed, so that once the
@@ -202,8 +205,10 @@ void CCorvaneDlg::ShowDriveSummary()
 
 void CCorvaneDlg::RefreshGraph()
 {
-    // The G-sensor graph panel arrives with its own change; it will be rebuilt here from the
-    // G-sensor, GPS and bookmark tables.
+    if (!m_graph || (m_tables.gsensor.empty() && m_tables.gps.empty() && m_marks.empty()))
+        return;
+    m_graph->Setup(m_duration, &m_tables.seekBar, &m_tables.impact, &m_tables.speed, &m_marks);
+    m_graph->show();
 }
 
 void CCorvaneDlg::ShowMapWindow()

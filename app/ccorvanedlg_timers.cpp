@@ -83,7 +83,7 @@ void CCorvaneDlg::ShowNeedle(int index)
 void CCorvaneDlg::UpdatePlaybackReadout()
 {
     qint64 position = 0;
-    if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
+    if (CDShowGraph* graph = ActiveGraph(); graph && graph->HasFilterGraph())
         graph->GetCurrentPosition(&position);
     const PlaybackReadout readout = ComputePlaybackReadout(position / 10000, m_tables);
     m_currentSecond = readout.currentSecond;
@@ -120,6 +120,8 @@ void CCorvaneDlg::PlaceSmallMap()
 
 void CCorvaneDlg::PlaceSecondVideo()
 {
+    // Over the video area's corner, as a bar along its bottom, or enlarged beside the window;
+    // an enlarged window the user detached stays where it was put.
     if (m_video2)
-        m_video2->move(CVideo2Dlg::Placement(frameGeometry().topLeft()));
+        m_video2->PlaceBy(frameGeometry().topLeft());
 }

@@ -6,6 +6,8 @@
 #include "i18n/cameratitle.h"
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
+#include "playback/cfullscreendlg.h"
+#include "playback/cgraphdlg.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/cvideo2dlg.h"
 #include "recordings/ciconlistbox.h"
@@ -43,7 +45,7 @@ QString MinuteSecondText(int second)
 
 int CCorvaneDlg::PositionSeconds() const
 {
-    CDShowGraph* graph = m_player.graph();
+    CDShowGraph* graph = ActiveGraph();
     if (!graph || !graph->HasFilterGraph())
         return 0;
     qint64 position = 0;
@@ -58,8 +60,7 @@ void CCorvaneDlg::SetTimeLabel(int second)
 
 void CCorvaneDlg::SeekTo(int second)
 {
-    if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
-        graph->SetPosition(second * k100nsPerSecond);
+    ForEachPlayer([second](CDShowPlayer&, CDShowGraph& graph) { graph.SetPosition(second * k100nsPerSecond); });
     m_currentSecond = second;
     m_seekBarPosition = SeekBarPositionAt(m_tables, second);
     m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
@@ -70,7 +71,7 @@ void CCorvaneDlg::SeekToSecond(int second)
 {
     m_seekBarPosition = SeekBarPositionAt(m_tables, second);
     m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
-    m_player.SeekMs(second * 1000);
+    ForEachPlayer([second](CDShowPlayer& player, CDShowGraph&) { player.SeekMs(second * 1000); });
     ShowPositionAt(second);
     SetTimeLabel(second);
     OnPause();
@@ -80,7 +81,14 @@ void CCorvaneDlg::SeekToSecond(int second)
 
 void CCorvaneDlg::OnPlay()
 {
-    if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
+    // The window shown plays; the other one's player stands still.
+    CDShowPlayer* shown = &m_player;
+    CDShowPlayer* other = m_fullScreen ? &m_fullScreen->player() : nullptr;
+    if (isFullScreenShown())
+        std::swap(shown, other);
+    if (CDShowGraph* graph = other ? other->graph() : nullptr; graph && graph->HasFilterGraph())
+        graph->Stop();
+    if (CDShowGraph* graph = shown->graph(); graph && graph->HasFilterGraph())
         graph->Run();
     SetUiState(Playing);
     m_timers.SetTimer(kTimerReadout, kTickMs);
@@ -91,8 +99,7 @@ void CCorvaneDlg::OnPlay()
 
 void CCorvaneDlg::OnPause()
 {
-    if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
-        graph->Pause();
+    ForEachPlayer([](CDShowPlayer&, CDShowGraph& graph) { graph.Pause(); });
     SetUiState(Paused);
     m_timers.KillTimer(kTimerReadout);
     m_timers.KillTimer(kTimerMap);
@@ -145,6 +152,7 @@ void CCorvaneDlg::CloseRecording()
     if (CDShowGraph* graph = m_player.graph())
         graph->Stop();
     m_player.Close();
+    CloseFullScreenRecording();
 }
 
 // No further recording: back to the list, with no line marked as playing.
@@ -229,7 +237,7 @@ void CCorvaneDlg::OnNormalSpeed()
 void CCorvaneDlg::ApplySpeedStep(bool afterSlower)
 {
     const SpeedStep& step = kSpeedLadder[m_speedStep];
-    m_player.SetRate(step.rate);
+    ForEachPlayer([&step](CDShowPlayer& player, CDShowGraph&) { player.SetRate(step.rate); });
     m_buttons[IDC_NORMAL_SPEED]->setText(QString::fromLatin1(step.caption));
     m_buttons[IDC_NORMAL_SPEED]->setEnabled(m_speedStep != kNormalSpeedStep);
     m_buttons[IDC_SLOWER]->setEnabled(m_speedStep > 0);
@@ -242,6 +250,8 @@ void CCorvaneDlg::SetWaveVolume(int percent)
 {
     // Our own sound chain's level: the system's mixer is never touched.
     m_player.SetVolume(percent);
+    if (m_fullScreen)
+        m_fullScreen->player().SetVolume(percent);
 }
 
 void CCorvaneDlg::OnMute()
@@ -275,8 +285,7 @@ void CCorvaneDlg::ToggleMirror(int camera)
     } else {
         return;
     }
-    if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
-        graph->SetMirror(camera, mirrored);
+    ForEachPlayer([camera, mirrored](CDShowPlayer&, CDShowGraph& graph) { graph.SetMirror(camera, mirrored); });
 }
 
 // ---- sliders ----
@@ -351,6 +360,8 @@ void CCorvaneDlg::OnSliderReleased(int id)
     if (state == kStateRunning || state == kStatePaused) {
         if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
             graph->SetPosition(m_dragTarget * k100nsPerSecond);
+        if (m_fullScreen && m_fullScreen->player().graph())
+            m_fullScreen->player().SeekMs(m_dragTarget * 1000);
     }
     ShowPositionAt(m_dragTarget);
     m_currentSecond = m_dragTarget;
@@ -407,9 +418,11 @@ void CCorvaneDlg::OnBrightnessSlider()
 void CCorvaneDlg::ApplyBrightness()
 {
     const int value = m_settings.bright * 3 - 150;
-    m_player.SetBrightness(1, value);
-    if (hasTwoVideoStreams())
-        m_player.SetBrightness(2, value);
+    ForEachPlayer([value](CDShowPlayer& player, CDShowGraph&) {
+        player.SetBrightness(1, value);
+        if (player.GetVideoStreamCount() > 1)
+            player.SetBrightness(2, value);
+    });
 }
 
 bool CCorvaneDlg::HandleWheel(int delta)
@@ -496,6 +509,8 @@ void CCorvaneDlg::SetUiState(UiState state)
         m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
         m_videoView->hide();
         m_video2->hide();
+        if (m_graph)
+            m_graph->hide();
         m_buttons[IDC_MEMO]->setEnabled(false);
         m_memoDisplay->SetEditText(QString());
         m_timeLabel->setText(QString());

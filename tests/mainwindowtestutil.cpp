@@ -68,7 +68,11 @@ QStringList MainWindowHarness::askedTexts() const
 void MainWindowHarness::Click(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    // A shaped control is clicked on its shape, as a user aims at what is drawn.
+    QPoint at = widget->rect().center();
+    if (const QRegion shape = widget->mask(); !shape.isEmpty() && !shape.contains(at))
+        at = shape.begin()->center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
 void MainWindowHarness::ClickButton(int id)

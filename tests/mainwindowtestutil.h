@@ -44,7 +44,8 @@ public:
     const std::vector<Asked>& asked() const { return m_asked; }
     QStringList askedTexts() const;
 
-    // A left click in the middle of a control of the window, as a user makes it.
+    // A left click in the middle of a control of the window (on its shape, for a shaped one), as
+    // a user makes it.
     static void Click(QWidget* widget);
     void ClickButton(int id);
     // The folder button with the card as the answer of the folder browser; runs the load dialog.

@@ -1,0 +1,303 @@
+// The main window's commands on a copy of the demo card: the category filters and date order,
+// full screen with its own player, the second video window's places, the graph panel's
+// bookmarks written to the card's info database, and the close question.
+#include "mainwindowtestutil.h"
+
+#include "app/mainlayout.h"
+#include "core/messagefunction.h"
+#include "i18n/labels.h"
+#include "map/csmallmapdlg.h"
+#include "playback/cfullscreendlg.h"
+#include "playback/cgraphdlg.h"
+#include "playback/cqrxvideoview.h"
+#include "playback/cvideo2dlg.h"
+#include "recordings/ciconlistbox.h"
+#include "recordings/creclistdlg.h"
+#include "recordings/listlines.h"
+#include "skin/cskinstatic.h"
+#include "skin/cxskinbutton.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+using namespace talvo;
+using namespace talvo::layout;
+using talvo::test::MainWindowHarness;
+
+namespace {
+
+// Lines of the demo card's list in ascending order (see scripts/make-demo-card.sh).
+constexpr int kFirstLine = 0;  // H260112_074501_N.mp4, 15 s, two cameras
+constexpr int kLongLine = 4;   // DCIM/NORMAL/H260113_180510_N.mp4, 20 s: markers at 5, 10 and 15
+const QString kLongFolder = QStringLiteral("DCIM/NORMAL/");
+const QString kLongRecId = QStringLiteral("260113180510");
+
+class CommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_card = h.CopyDemoCard();
+        h.OpenFolder(m_card);
+        ASSERT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    }
+
+    CCorvaneDlg& dlg() { return h.window(); }
+    CIconListBox* list() { return dlg().recordingList()->visibleList(); }
+
+    void Open(int line)
+    {
+        h.DoubleClickLine(line);
+        ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
+    }
+
+    static int SecondOf(CDShowPlayer& player)
+    {
+        qint64 position = 0;
+        if (CDShowGraph* graph = player.graph())
+            graph->GetCurrentPosition(&position);
+        return static_cast<int>(position / 10000000);
+    }
+    static int StateOf(CDShowPlayer& player) { return player.graph() ? player.graph()->GetState() : -1; }
+
+    // The seconds bookmarked for the long recording, as the card's info database holds them.
+    std::set<int> StoredBookmarks()
+    {
+        std::set<int> seconds;
+        sqlite3* db = nullptr;
+        const QByteArray file = QFile::encodeName(m_card + kLongFolder + QStringLiteral("info"));
+        if (sqlite3_open(file.constData(), &db) != SQLITE_OK)
+            return seconds;
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, "SELECT TimeIndex FROM veltra_tbl_rec_bookmark WHERE RecId = ?", -1, &rows,
+                           nullptr);
+        const QByteArray recId = kLongRecId.toLatin1();
+        sqlite3_bind_text(rows, 1, recId.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            seconds.insert(sqlite3_column_int(rows, 0));
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+        return seconds;
+    }
+
+    void RunSql(const char* sql)
+    {
+        sqlite3* db = nullptr;
+        const QByteArray file = QFile::encodeName(m_card + kLongFolder + QStringLiteral("info"));
+        ASSERT_EQ(sqlite3_open(file.constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+
+    MainWindowHarness h;
+    QString m_card;
+};
+
+TEST_F(CommandsTest, TheLastCategoryShownCannotBeHidden)
+{
+    const int all = list()->count();
+    h.ClickButton(IDC_EVENT_CHECK);
+    h.ClickButton(IDC_USER_CHECK);
+    const int constantOnly = list()->count();
+    EXPECT_LT(constantOnly, all);
+    EXPECT_TRUE(dlg().button(IDC_EVENT_UNCHECK)->isVisible());
+    EXPECT_FALSE(dlg().button(IDC_EVENT_CHECK)->isVisible());
+
+    Open(kFirstLine);
+    h.ClickButton(IDC_NORMAL_CHECK);
+    EXPECT_TRUE(dlg().button(IDC_NORMAL_CHECK)->isVisible()) << "the last category shown stays";
+    EXPECT_EQ(list()->count(), constantOnly);
+    EXPECT_EQ(dlg().currentListIndex(), -1) << "the list position is forgotten all the same";
+
+    h.ClickButton(IDC_EVENT_UNCHECK);
+    h.ClickButton(IDC_USER_UNCHECK);
+    EXPECT_EQ(list()->count(), all);
+}
+
+TEST_F(CommandsTest, DateOrderKeepsTheOpenRecordingMarked)
+{
+    Open(kFirstLine);
+    const QString first = list()->lineText(kFirstLine);
+    h.ClickButton(IDC_SORT_ASCENDING);
+    EXPECT_TRUE(dlg().button(IDC_SORT_DESCENDING)->isVisible());
+    EXPECT_FALSE(dlg().button(IDC_SORT_ASCENDING)->isVisible());
+    const int last = list()->count() - 1;
+    EXPECT_EQ(list()->lineText(last), first) << "newest first now";
+    EXPECT_EQ(list()->lineData(last), kLineOpen);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+
+    h.ClickButton(IDC_SORT_DESCENDING);
+    EXPECT_EQ(list()->lineText(kFirstLine), first);
+    EXPECT_EQ(list()->lineData(kFirstLine), kLineOpen);
+}
+
+TEST_F(CommandsTest, FullScreenTakesOverThePausedSecondAndHandsItBack)
+{
+    Open(kLongLine);
+    dlg().SeekToSecond(12);
+    ASSERT_EQ(dlg().uiState(), CCorvaneDlg::Paused);
+
+    h.ClickButton(IDC_FULL_SCREEN);
+    CFullScreenDlg* full = dlg().fullScreen();
+    ASSERT_TRUE(full->isVisible());
+    EXPECT_TRUE(dlg().isFullScreenShown());
+    EXPECT_FALSE(dlg().videoView()->isVisible());
+    EXPECT_FALSE(dlg().secondVideo()->isVisible());
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+    EXPECT_EQ(StateOf(full->player()), kStateRunning);
+    EXPECT_NE(StateOf(dlg().player()), kStateRunning) << "only the window shown plays";
+    const int takenOver = SecondOf(full->player());
+    EXPECT_GE(takenOver, 12);
+    EXPECT_LE(takenOver, 13);
+    EXPECT_EQ(full->cameraLabel()->text(), LabelText(Label::Camera1, dlg().languageIndex()));
+    EXPECT_FALSE(dlg().button(IDC_CAPTURE)->isEnabled()) << "no capture of the full-screen picture";
+
+    // Escape in the full-screen window leaves it; the main window plays on from there.
+    ASSERT_TRUE(h.WaitFor([&] { return SecondOf(full->player()) >= 13; }, 5000));
+    QTest::keyClick(full, Qt::Key_Escape);
+    EXPECT_FALSE(full->isVisible());
+    EXPECT_TRUE(dlg().videoView()->isVisible());
+    EXPECT_EQ(StateOf(dlg().player()), kStateRunning);
+    EXPECT_NE(StateOf(full->player()), kStateRunning);
+    EXPECT_GE(SecondOf(dlg().player()), 13);
+    EXPECT_TRUE(h.WaitFor([&] { return dlg().secondVideo()->isVisible(); }, 2000))
+        << "the rear camera's window comes back";
+}
+
+TEST_F(CommandsTest, OpeningAnotherRecordingLeavesFullScreen)
+{
+    Open(kFirstLine);
+    h.ClickButton(IDC_FULL_SCREEN);
+    ASSERT_TRUE(dlg().isFullScreenShown());
+    dlg().OnNextFile();
+    EXPECT_FALSE(dlg().isFullScreenShown());
+    EXPECT_EQ(dlg().fullScreen()->player().graph(), nullptr) << "its player let the old recording go";
+    EXPECT_EQ(dlg().currentListIndex(), kFirstLine + 1);
+}
+
+TEST_F(CommandsTest, TheSecondWindowFollowsTheMainWindowByItsLayout)
+{
+    Open(kFirstLine);
+    CVideo2Dlg* rear = dlg().secondVideo();
+    ASSERT_TRUE(h.WaitFor([&] { return rear->isVisible(); }, 2000));
+    auto expected = [&] {
+        return CVideo2Dlg::PlacementFor(dlg().frameGeometry().topLeft(), rear->isExpanded(), rear->isEnlarged(),
+                                        rear->isDocked());
+    };
+    EXPECT_EQ(rear->geometry(), *expected());
+
+    dlg().move(dlg().pos() + QPoint(30, 20));
+    ASSERT_TRUE(h.WaitFor([&] { return rear->geometry() == *expected(); }, 2000)) << "docked over the corner";
+
+    MainWindowHarness::Click(rear->button(1067)); // collapse to a bar
+    EXPECT_EQ(rear->geometry().size(), QSize(224, 18));
+    dlg().move(dlg().pos() - QPoint(30, 20));
+    ASSERT_TRUE(h.WaitFor([&] { return rear->geometry() == *expected(); }, 2000)) << "the bar follows";
+
+    MainWindowHarness::Click(rear->button(1068)); // restore
+    MainWindowHarness::Click(rear->button(1066)); // enlarge beside the window
+    EXPECT_EQ(rear->geometry(), *expected());
+    EXPECT_EQ(rear->geometry().topLeft(), dlg().frameGeometry().topLeft() + QPoint(1025, 0));
+}
+
+TEST_F(CommandsTest, MarkerClickAsksAndWritesTheBookmarkToTheCard)
+{
+    Open(kLongLine);
+    CGraphDlg* graph = dlg().graphPanel();
+    ASSERT_TRUE(graph->isVisible());
+    ASSERT_NE(graph->emptyMarker(2), nullptr);
+    ASSERT_EQ(graph->emptyMarker(4), nullptr) << "20 s: markers at 5, 10 and 15 only";
+
+    std::vector<QString> questions;
+    std::deque<int> answers = {kIdCancel, kIdOk, kIdOk};
+    dlg().setAskAtFunction([&](QWidget*, const QString& text, const QPoint&) {
+        questions.push_back(text);
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+
+    // No: nothing changes, and playback (running before) goes on.
+    MainWindowHarness::Click(graph->emptyMarker(2));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("[ 00:10 ] "))) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].endsWith(LabelText(Label::CreateBookmarkQuestion, dlg().languageIndex())));
+    EXPECT_TRUE(StoredBookmarks().empty());
+    EXPECT_TRUE(graph->emptyMarker(2)->isVisible());
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+
+    // Yes: stored, the set marker shows, and the bookmark buttons find it.
+    MainWindowHarness::Click(graph->emptyMarker(2));
+    EXPECT_EQ(StoredBookmarks(), std::set<int>{10});
+    EXPECT_TRUE(graph->setMarker(2)->isVisible());
+    EXPECT_FALSE(graph->emptyMarker(2)->isVisible());
+    EXPECT_EQ(dlg().bookmarkMarks()[10], 1);
+
+    // Yes on the set marker: removed.
+    MainWindowHarness::Click(graph->setMarker(2));
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_TRUE(questions[2].endsWith(LabelText(Label::RemoveBookmarkQuestion, dlg().languageIndex())));
+    EXPECT_TRUE(StoredBookmarks().empty());
+    EXPECT_TRUE(graph->emptyMarker(2)->isVisible());
+    EXPECT_TRUE(h.asked().empty());
+}
+
+TEST_F(CommandsTest, ABookmarkTheCardRefusesIsReportedAndNotShownAsSet)
+{
+    Open(kLongLine);
+    // The card takes nothing more: every new bookmark row is refused.
+    RunSql("CREATE TRIGGER refuse BEFORE INSERT ON veltra_tbl_rec_bookmark BEGIN SELECT RAISE(ABORT, 'full'); END");
+    dlg().setAskAtFunction([](QWidget*, const QString&, const QPoint&) { return kIdOk; });
+    CGraphDlg* graph = dlg().graphPanel();
+    MainWindowHarness::Click(graph->emptyMarker(1));
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].type, kMessageWarning);
+    EXPECT_EQ(h.asked()[0].text, LabelText(Label::BookmarkNotChanged, dlg().languageIndex()));
+    EXPECT_TRUE(graph->emptyMarker(1)->isVisible());
+    EXPECT_FALSE(graph->setMarker(1)->isVisible());
+    EXPECT_TRUE(StoredBookmarks().empty());
+    EXPECT_EQ(dlg().bookmarkMarks()[5], 0);
+}
+
+TEST_F(CommandsTest, CloseAnsweredNoResumesPlayback)
+{
+    Open(kFirstLine);
+    h.answer({kIdCancel});
+    h.ClickButton(IDC_CLOSE);
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].text, LabelText(Label::CloseQuestion, dlg().languageIndex()));
+    EXPECT_TRUE(dlg().isVisible());
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+    EXPECT_EQ(StateOf(dlg().player()), kStateRunning);
+}
+
+TEST_F(CommandsTest, CloseFromFullScreenLeavesItFirst)
+{
+    Open(kFirstLine);
+    h.ClickButton(IDC_FULL_SCREEN);
+    ASSERT_TRUE(dlg().isFullScreenShown());
+    h.answer({kIdCancel});
+    h.ClickButton(IDC_CLOSE);
+    EXPECT_FALSE(dlg().isFullScreenShown()) << "the question is asked over the main window";
+    EXPECT_EQ(StateOf(dlg().player()), kStateRunning);
+}
+
+TEST_F(CommandsTest, MapButtonShowsAndHidesTheMapInUse)
+{
+    const int before = dlg().settings().map;
+    h.ClickButton(IDC_MAP);
+    EXPECT_EQ(dlg().settings().map, before ? 0 : 1);
+    EXPECT_EQ(dlg().smallMap()->isVisible(), dlg().settings().map != 0) << "the small map is the one in use";
+    h.ClickButton(IDC_MAP);
+    EXPECT_EQ(dlg().settings().map, before);
+    EXPECT_EQ(dlg().smallMap()->isVisible(), dlg().settings().map != 0);
+}
+
+} // namespace
