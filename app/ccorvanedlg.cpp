@@ -195,8 +195,8 @@ void CCorvaneDlg::OnCloseCommand()
     m_timers.KillTimer(kTimerReadout);
     m_timers.KillTimer(kTimerMap);
     // The child windows go now, while the window that owns them is still whole.
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph, m_fullScreen}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2,
+                                                           m_graph, m_fullScreen}) {
         if (window) {
             window->hide();
             window->deleteLater();

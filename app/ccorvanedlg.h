@@ -332,7 +332,8 @@ private:
     // The other commands and full screen (ccorvanedlg_commands.cpp).
     // The players that take every pause, seek, rate, brightness and mirror: the main one and the
     // full-screen window's, each while it has a graph.
-    void ForEachPlayer(const std::function<void(talvo::CDShowPlayer& player, talvo::CDShowGraph& graph)>& action);
+    void
+    ForEachPlayer(const std::function<void(talvo::CDShowPlayer& player, talvo::CDShowGraph& graph)>& action);
     // The graph whose position counts: the full-screen player's while that window is shown.
     talvo::CDShowGraph* ActiveGraph() const;
     // The full-screen window's player holds the open recording, opened on first use.

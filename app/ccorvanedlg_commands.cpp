@@ -87,7 +87,9 @@ void CCorvaneDlg::OnSettingsCommand()
     setup.look = ownerLook();
     setup.settingsFolder = m_settingsFolder;
     setup.viewerSettingsFile = m_paths.settingsFile();
-    setup.folderChosen = [this](const QString& folder) { m_settingsFolder = folder; };
+    setup.folderChosen = [this](const QString& folder) {
+        m_settingsFolder = folder;
+    };
     setup.showMessage = m_showMessage;
     setup.chooseFolder = [this](QWidget* owner, const QString& start) {
         return m_chooseFolder(owner, LabelText(Label::SelectDrive, m_languageIndex), start);

@@ -106,8 +106,8 @@ void CCorvaneDlg::BuildButtons()
     }
 
     // The category buttons show they can be clicked; the window's other buttons keep the arrow.
-    for (const int id : {IDC_NORMAL_CHECK, IDC_NORMAL_UNCHECK, IDC_EVENT_CHECK, IDC_EVENT_UNCHECK, IDC_USER_CHECK,
-                         IDC_USER_UNCHECK})
+    for (const int id : {IDC_NORMAL_CHECK, IDC_NORMAL_UNCHECK, IDC_EVENT_CHECK, IDC_EVENT_UNCHECK,
+                         IDC_USER_CHECK, IDC_USER_UNCHECK})
         m_buttons[id]->setCursor(Qt::PointingHandCursor);
 
     CxSkinButton* step = m_buttons[IDC_NORMAL_SPEED];

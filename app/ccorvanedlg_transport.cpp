@@ -60,7 +60,8 @@ void CCorvaneDlg::SetTimeLabel(int second)
 
 void CCorvaneDlg::SeekTo(int second)
 {
-    ForEachPlayer([second](CDShowPlayer&, CDShowGraph& graph) { graph.SetPosition(second * k100nsPerSecond); });
+    ForEachPlayer(
+        [second](CDShowPlayer&, CDShowGraph& graph) { graph.SetPosition(second * k100nsPerSecond); });
     m_currentSecond = second;
     m_seekBarPosition = SeekBarPositionAt(m_tables, second);
     m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
@@ -285,7 +286,8 @@ void CCorvaneDlg::ToggleMirror(int camera)
     } else {
         return;
     }
-    ForEachPlayer([camera, mirrored](CDShowPlayer&, CDShowGraph& graph) { graph.SetMirror(camera, mirrored); });
+    ForEachPlayer(
+        [camera, mirrored](CDShowPlayer&, CDShowGraph& graph) { graph.SetMirror(camera, mirrored); });
 }
 
 // ---- sliders ----

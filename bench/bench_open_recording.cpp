@@ -228,7 +228,8 @@ int main(int argc, char** argv)
         "double click on a line of the list to first frames (front painted, rear frame held; its window "
         "is shown by the 200 ms timer) with tables, bookmarks and summary loaded: viewer %.1f ms (open call "
         "returned at "
-        "%.1f ms), bare pipeline preroll %.1f ms (medians of %d rounds; ratio: median of the rounds' ratios)\n",
+        "%.1f ms), bare pipeline preroll %.1f ms (medians of %d rounds; ratio: median of the rounds' "
+        "ratios)\n",
         o, bench::Median(returned), b, kRounds);
     std::printf("open_recording: ratio %.3f (goal <= 1.1)\n", bench::Median(ratios));
     return 0;

@@ -82,11 +82,11 @@ bool linkChain(std::initializer_list<GstElement*> chain)
     GstElement* previous = nullptr;
     for (GstElement* element : chain) {
         if (previous)
-            linked = gst_element_link_pads_full(
-                         previous, "src", element, "sink",
-                         static_cast<GstPadLinkCheck>(GST_PAD_LINK_CHECK_HIERARCHY |
-                                                      GST_PAD_LINK_CHECK_TEMPLATE_CAPS)) &&
-                     linked;
+            linked =
+                gst_element_link_pads_full(previous, "src", element, "sink",
+                                           static_cast<GstPadLinkCheck>(GST_PAD_LINK_CHECK_HIERARCHY |
+                                                                        GST_PAD_LINK_CHECK_TEMPLATE_CAPS)) &&
+                linked;
         previous = element;
     }
     return linked;

@@ -34,8 +34,8 @@ using talvo::test::MainWindowHarness;
 namespace {
 
 // Lines of the demo card's list in ascending order (see scripts/make-demo-card.sh).
-constexpr int kFirstLine = 0;  // H260112_074501_N.mp4, 15 s, two cameras
-constexpr int kLongLine = 4;   // DCIM/NORMAL/H260113_180510_N.mp4, 20 s: markers at 5, 10 and 15
+constexpr int kFirstLine = 0; // H260112_074501_N.mp4, 15 s, two cameras
+constexpr int kLongLine = 4;  // DCIM/NORMAL/H260113_180510_N.mp4, 20 s: markers at 5, 10 and 15
 const QString kLongFolder = QStringLiteral("DCIM/NORMAL/");
 const QString kLongRecId = QStringLiteral("260113180510");
 
@@ -188,8 +188,8 @@ TEST_F(CommandsTest, TheSecondWindowFollowsTheMainWindowByItsLayout)
     CVideo2Dlg* rear = dlg().secondVideo();
     ASSERT_TRUE(h.WaitFor([&] { return rear->isVisible(); }, 2000));
     auto expected = [&] {
-        return CVideo2Dlg::PlacementFor(dlg().frameGeometry().topLeft(), rear->isExpanded(), rear->isEnlarged(),
-                                        rear->isDocked());
+        return CVideo2Dlg::PlacementFor(dlg().frameGeometry().topLeft(), rear->isExpanded(),
+                                        rear->isEnlarged(), rear->isDocked());
     };
     EXPECT_EQ(rear->geometry(), *expected());
 
@@ -253,7 +253,8 @@ TEST_F(CommandsTest, ABookmarkTheCardRefusesIsReportedAndNotShownAsSet)
 {
     Open(kLongLine);
     // The card takes nothing more: every new bookmark row is refused.
-    RunSql("CREATE TRIGGER refuse BEFORE INSERT ON veltra_tbl_rec_bookmark BEGIN SELECT RAISE(ABORT, 'full'); END");
+    RunSql("CREATE TRIGGER refuse BEFORE INSERT ON veltra_tbl_rec_bookmark BEGIN SELECT RAISE(ABORT, "
+           "'full'); END");
     dlg().setAskAtFunction([](QWidget*, const QString&, const QPoint&) { return kIdOk; });
     CGraphDlg* graph = dlg().graphPanel();
     MainWindowHarness::Click(graph->emptyMarker(1));
