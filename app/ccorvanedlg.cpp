@@ -101,6 +101,9 @@ bool CCorvaneDlg::OnInitDialog()
     ReadSettings();
     BuildControls();
     qApp->installEventFilter(this);
+    // A session that ends (logout, shutdown) may not wait for the close question's answer: the
+    // settings are written first.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { WriteSettings(); });
 
     m_timers.SetTimer(kTimerSmallMap, kSmallMapDelayMs);
     m_timers.SetTimer(kTimerStartupDelay, kStartupDelayMs);

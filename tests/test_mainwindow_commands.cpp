@@ -14,17 +14,23 @@
 #include "recordings/ciconlistbox.h"
 #include "recordings/creclistdlg.h"
 #include "recordings/listlines.h"
+#include "settings/cconfigexdlg.h"
+#include "skin/caboutdlg.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <set>
 
 using namespace talvo;
@@ -299,6 +305,61 @@ TEST_F(CommandsTest, MapButtonShowsAndHidesTheMapInUse)
     h.ClickButton(IDC_MAP);
     EXPECT_EQ(dlg().settings().map, before);
     EXPECT_EQ(dlg().smallMap()->isVisible(), dlg().settings().map != 0);
+}
+
+// Runs `act` on the modal window the next command opens, once it is up.
+template<typename Dialog>
+void OnNextDialog(const std::function<void(Dialog&)>& act, bool* seen)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, seen, poll] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            *seen = true;
+            act(*dialog);
+            return;
+        }
+        QTimer::singleShot(20, *poll);
+    };
+    QTimer::singleShot(20, *poll);
+}
+
+TEST_F(CommandsTest, AboutAndSettingsPauseAndResumeOnlyWhatPlayed)
+{
+    Open(kFirstLine);
+    bool seen = false;
+    OnNextDialog<CAboutDlg>(
+        [&](CAboutDlg& about) {
+            EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "nothing plays behind the box";
+            about.reject();
+        },
+        &seen);
+    h.ClickButton(IDC_ABOUT);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+
+    h.ClickButton(IDC_PAUSE);
+    seen = false;
+    h.setChosenFolder(m_card + QStringLiteral("SETUP/"));
+    OnNextDialog<CConfigExDlg>([](CConfigExDlg& settings) { settings.reject(); }, &seen);
+    h.ClickButton(IDC_CONFIG);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "paused before, paused after";
+}
+
+TEST_F(CommandsTest, GuardedCommandsDoNothingWhileBusy)
+{
+    Open(kFirstLine);
+    dlg().setBusy(true);
+    bool seen = false;
+    OnNextDialog<QDialog>([](QDialog& dialog) { dialog.reject(); }, &seen);
+    for (const int id : {IDC_ABOUT, IDC_CONFIG, IDC_MINIMIZE, IDC_FOLDER, IDC_CLOSE})
+        h.ClickButton(id);
+    QTest::qWait(100);
+    EXPECT_FALSE(seen) << "no dialog opened";
+    EXPECT_TRUE(h.asked().empty());
+    EXPECT_FALSE(dlg().isMinimized());
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+    dlg().setBusy(false);
 }
 
 } // namespace
