@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTimer>
 
 using namespace talvo;
 using namespace talvo::layout;
@@ -138,6 +139,12 @@ bool CCorvaneDlg::OpenRecordingFile()
     m_videoView->show();
     m_videoView->repaint();
     OnPlay();
+    // The graph's markers are a few dozen small windows: they are made once the first picture
+    // is on the screen, not before it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_uiState == Playing || m_uiState == Paused)
+            RefreshGraph();
+    });
     return true;
 }
 
@@ -155,7 +162,6 @@ void CCorvaneDlg::ForgetRecordingData()
     SetUiState(FolderOpen);
     m_tables = TelemetryTables();
     m_marks.clear();
-    RefreshGraph();
 }
 
 void CCorvaneDlg::ApplyPictureSettings(int channel)
@@ -197,7 +203,7 @@ void CCorvaneDlg::ShowDriveSummary()
     if (m_tables.totals.distance > 0)
         m_distanceLabel->setText(DistanceSummaryText(m_tables.totals.distance));
     m_averageLabel->setText(SpeedSummaryText(m_tables.totals.averageSpeed, m_tables.totals.maximumSpeed));
-    RefreshGraph();
+
     m_timers.SetTimer(kTimerReadout, kTickMs);
     m_timers.SetTimer(kTimerMap, kTickMs);
     ShowMapWindow();
