@@ -217,7 +217,7 @@ TEST_F(CommandsTest, MarkerClickAsksAndWritesTheBookmarkToTheCard)
 {
     Open(kLongLine);
     CGraphDlg* graph = dlg().graphPanel();
-    ASSERT_TRUE(graph->isVisible());
+    ASSERT_TRUE(h.WaitFor([&] { return graph->isVisible(); }, 2000)) << "the graph follows the first picture";
     ASSERT_NE(graph->emptyMarker(2), nullptr);
     ASSERT_EQ(graph->emptyMarker(4), nullptr) << "20 s: markers at 5, 10 and 15 only";
 
@@ -263,6 +263,7 @@ TEST_F(CommandsTest, ABookmarkTheCardRefusesIsReportedAndNotShownAsSet)
            "'full'); END");
     dlg().setAskAtFunction([](QWidget*, const QString&, const QPoint&) { return kIdOk; });
     CGraphDlg* graph = dlg().graphPanel();
+    ASSERT_TRUE(h.WaitFor([&] { return graph->isVisible(); }, 2000));
     MainWindowHarness::Click(graph->emptyMarker(1));
     ASSERT_EQ(h.asked().size(), 1u);
     EXPECT_EQ(h.asked()[0].type, kMessageWarning);
