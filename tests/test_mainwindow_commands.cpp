@@ -177,6 +177,34 @@ TEST_F(CommandsTest, FullScreenTakesOverThePausedSecondAndHandsItBack)
         << "the rear camera's window comes back";
 }
 
+TEST_F(CommandsTest, EnterInFullScreenSwitchesCameraOnlyWhilePlaying)
+{
+    struct Case
+    {
+        int line;
+        bool paused;
+        bool switches;
+    };
+    // Both recordings have two cameras (the card has none with one; the window's own test covers
+    // a graph without a rear camera).
+    for (const Case& c : {Case{kFirstLine, false, true}, Case{kFirstLine + 1, true, false}}) {
+        SCOPED_TRACE(c.line * 10 + c.paused);
+        Open(c.line);
+        h.ClickButton(IDC_FULL_SCREEN);
+        CFullScreenDlg* full = dlg().fullScreen();
+        ASSERT_TRUE(full->isVisible());
+        if (c.paused)
+            QTest::keyClick(full, Qt::Key_Space);
+        QTest::keyClick(full, Qt::Key_Return);
+        EXPECT_EQ(full->frontView()->isVisible(), !c.switches);
+        EXPECT_EQ(full->rearView()->isVisible(), c.switches);
+        EXPECT_EQ(full->cameraLabel()->text(),
+                  LabelText(c.switches ? Label::Camera2 : Label::Camera1, dlg().languageIndex()));
+        QTest::keyClick(full, Qt::Key_Escape);
+        ASSERT_FALSE(full->isVisible());
+    }
+}
+
 TEST_F(CommandsTest, OpeningAnotherRecordingLeavesFullScreen)
 {
     Open(kFirstLine);
