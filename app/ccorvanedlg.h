@@ -4,7 +4,8 @@
 // (ccorvanedlg.cpp), layout (ccorvanedlg_layout.cpp), timers and readout (ccorvanedlg_timers.cpp),
 // transport (ccorvanedlg_transport.cpp), loading a recording (ccorvanedlg_loading.cpp), the
 // recording list and folder (ccorvanedlg_list.cpp), and the window's other commands with full
-// screen and the graph panel's bookmarks (ccorvanedlg_commands.cpp).
+// screen and the graph panel's bookmarks (ccorvanedlg_commands.cpp), and capture
+// (ccorvanedlg_capture.cpp).
 
 #include "core/apppaths.h"
 #include "core/messagefunction.h"
@@ -20,9 +21,11 @@
 #include "skin/ownerlook.h"
 #include "skin/windowdragger.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -115,7 +118,23 @@ public:
     using AskAtFunction = std::function<int(QWidget* owner, const QString& text, const QPoint& topLeft)>;
     void setAskAtFunction(AskAtFunction function) { m_askAt = std::move(function); }
 
+    // The question with two captions of their own (capture's "Open" / "Close"); 1 for the left.
+    using AskChoiceFunction =
+        std::function<int(QWidget* owner, const QString& text, const QString& left, const QString& right)>;
+    void setAskChoiceFunction(AskChoiceFunction function) { m_askChoice = std::move(function); }
+    // How the capture folder is shown; by default the desktop's own handler for folders.
+    void setFolderOpener(std::function<void(const QString& folder)> opener)
+    {
+        m_openFolder = std::move(opener);
+    }
+    // The local time that names captures; the system clock by default.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
     // ---- the window's commands ----
+    // Button 1005: the pictures shown now into the capture folder as JPEG files.
+    void OnCapture();
+    // Writes `picture` to `path` in `format` ("jpg", "bmp"); false with the reason in `error`.
+    static bool SavePicture(const QImage& picture, const QString& path, const char* format, QString* error);
     void OnMinimize();
     void OnMapCommand();
     void OnSettingsCommand();
@@ -346,6 +365,9 @@ private:
     talvo::ViewerSettings m_settings;
     talvo::MessageFunction m_showMessage;
     AskAtFunction m_askAt;
+    AskChoiceFunction m_askChoice;
+    std::function<void(const QString&)> m_openFolder;
+    std::function<QDateTime()> m_clock;
     std::function<QString(QWidget*, const QString&, const QString&)> m_chooseFolder;
 
     int m_languageIndex = 1;

@@ -353,6 +353,9 @@ void CCorvaneDlg::OnButton(int id)
     case IDC_MAP:
         OnMapCommand();
         break;
+    case IDC_CAPTURE:
+        OnCapture();
+        break;
     case IDC_CONFIG:
         OnSettingsCommand();
         break;
@@ -375,7 +378,7 @@ void CCorvaneDlg::OnButton(int id)
         OnDateOrder(id);
         break;
     default:
-        // Capture and print arrive with their own change.
+        // Print arrives with its own change.
         break;
     }
 }

@@ -22,7 +22,7 @@ struct SettingsLabelRow
     const char16_t* cells[6];
 };
 
-// Common labels, in table order (row C01 is SelectDrive, C72 is BookmarkNotChanged).
+// Common labels, in table order (row C01 is SelectDrive, C73 is PictureNotSaved).
 enum class Label : int
 {
     SelectDrive,                // C01
@@ -97,6 +97,7 @@ enum class Label : int
     TipPlayTime,                // C70
     MemoNotSaved,               // C71
     BookmarkNotChanged,         // C72
+    PictureNotSaved,            // C73
     Count
 };
 

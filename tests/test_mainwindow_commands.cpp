@@ -20,7 +20,10 @@
 #include "skin/cxskinbutton.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -389,6 +392,118 @@ TEST_F(CommandsTest, GuardedCommandsDoNothingWhileBusy)
     EXPECT_FALSE(dlg().isMinimized());
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
     dlg().setBusy(false);
+}
+
+// ---- capture ----
+
+class CaptureTest : public CommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        dlg().setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)); });
+        dlg().setAskChoiceFunction(
+            [this](QWidget*, const QString& text, const QString& left, const QString& right) {
+                m_choices << text + QLatin1Char('|') + left + QLatin1Char('|') + right;
+                return m_choice;
+            });
+        dlg().setFolderOpener([this](const QString& folder) { m_opened << folder; });
+    }
+
+    QStringList CaptureFiles() const
+    {
+        return QDir(h.paths().captureFolder()).entryList(QDir::Files, QDir::Name);
+    }
+
+    // The busy time over, as timer 14 ends it.
+    void EndBusyTime() { dlg().OnTimer(CCorvaneDlg::kTimerBusy); }
+
+    QStringList m_choices;
+    QStringList m_opened;
+    int m_choice = kIdCancel;
+};
+
+TEST_F(CaptureTest, TwoCamerasGiveAPairAndASecondCaptureInTheSameSecondReplacesIt)
+{
+    Open(kFirstLine);
+    h.ClickButton(IDC_PAUSE);
+    h.ClickButton(IDC_CAPTURE);
+    EXPECT_EQ(CaptureFiles(), QStringList({QStringLiteral("20261215_090507_front.jpg"),
+                                           QStringLiteral("20261215_090507_rear.jpg")}));
+    ASSERT_EQ(m_choices.size(), 1);
+    EXPECT_EQ(m_choices[0], LabelText(Label::CaptureComplete, dlg().languageIndex()) + QLatin1Char('|') +
+                                LabelText(Label::Open, dlg().languageIndex()) + QLatin1Char('|') +
+                                LabelText(Label::Close, dlg().languageIndex()));
+    EXPECT_TRUE(m_opened.isEmpty()) << "Close leaves the folder alone";
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "paused before, paused after";
+    EXPECT_TRUE(dlg().isEnabled());
+
+    // The pictures are the frames at the video's own size.
+    const QImage front(h.paths().captureFolder() + QStringLiteral("20261215_090507_front.jpg"));
+    const QImage rear(h.paths().captureFolder() + QStringLiteral("20261215_090507_rear.jpg"));
+    EXPECT_EQ(front.size(), QSize(640, 360));
+    EXPECT_FALSE(rear.isNull());
+    EXPECT_NE(rear.size(), front.size());
+
+    EndBusyTime();
+    h.ClickButton(IDC_CAPTURE);
+    EXPECT_EQ(CaptureFiles().size(), 2) << "one pair for one second";
+}
+
+TEST_F(CaptureTest, OpenShowsTheFolderAndPlayingGoesOn)
+{
+    Open(kFirstLine);
+    m_choice = kIdOk;
+    h.ClickButton(IDC_CAPTURE);
+    EXPECT_EQ(m_opened, QStringList{h.paths().captureFolder()});
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+    EXPECT_EQ(StateOf(dlg().player()), kStateRunning);
+}
+
+TEST_F(CaptureTest, ASecondCaptureWithinTheBusyTimeIsIgnored)
+{
+    Open(kFirstLine);
+    h.ClickButton(IDC_CAPTURE);
+    ASSERT_TRUE(dlg().isBusy());
+    dlg().setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 8)); });
+    h.ClickButton(IDC_CAPTURE);
+    EXPECT_EQ(m_choices.size(), 1);
+    EXPECT_EQ(CaptureFiles().size(), 2);
+    EndBusyTime();
+    EXPECT_FALSE(dlg().isBusy());
+}
+
+TEST_F(CaptureTest, APictureThatCannotBeWrittenIsReportedNotClaimed)
+{
+    // Something that is not a folder stands where the capture folder belongs.
+    const QString folder = h.paths().captureFolder();
+    QDir().mkpath(QFileInfo(folder.chopped(1)).absolutePath());
+    QFile blocker(folder.chopped(1));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Open(kFirstLine);
+    h.ClickButton(IDC_CAPTURE);
+    EXPECT_TRUE(m_choices.isEmpty()) << "no \"complete\" for pictures that are not there";
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].type, kMessageWarning);
+    EXPECT_TRUE(h.asked()[0].text.startsWith(LabelText(Label::PictureNotSaved, dlg().languageIndex())));
+    EXPECT_TRUE(h.asked()[0].text.contains(QStringLiteral("20261215_090507_front.jpg")));
+    EXPECT_TRUE(h.asked()[0].text.contains(QStringLiteral("20261215_090507_rear.jpg")));
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+}
+
+TEST_F(CaptureTest, OneCameraGivesOnlyTheFrontPicture)
+{
+    // A one-camera recording put on the card, which then is read again.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVO_MEDIA_DIR "/one_camera.mp4"),
+                            m_card + QStringLiteral("H260120_120000_N.mp4")));
+    h.OpenFolder(m_card);
+    Open(list()->count() - 1); // the newest recording
+    ASSERT_EQ(dlg().player().GetVideoStreamCount(), 1);
+    h.ClickButton(IDC_CAPTURE);
+    EXPECT_EQ(CaptureFiles(), QStringList{QStringLiteral("20261215_090507_front.jpg")});
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+// The capture command: the pictures shown now, saved as JPEG files named after the moment of the
+// capture in the user's capture folder.
+#include "app/ccorvanedlg.h"
+
+#include "app/mainlayout.h"
+#include "i18n/labels.h"
+#include "skin/cmsgboxdlg.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QImageWriter>
+#include <QUrl>
+
+using namespace talvo;
+
+namespace {
+
+// The busy time of a capture: the guarded commands stay inactive this long after it began.
+constexpr int kCaptureBusyMs = 3000;
+
+QString CaptureStamp(const QDateTime& now)
+{
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return QString::asprintf("%04d%02d%02d_%02d%02d%02d", date.year(), date.month(), date.day(), time.hour(),
+                             time.minute(), time.second());
+}
+
+} // namespace
+
+bool CCorvaneDlg::SavePicture(const QImage& picture, const QString& path, const char* format, QString* error)
+{
+    QImageWriter writer(path, format);
+    if (writer.write(picture))
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
+}
+
+void CCorvaneDlg::OnCapture()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_timers.SetTimer(kTimerBusy, kCaptureBusyMs);
+    setEnabled(false);
+    StoreEngineState();
+
+    const QString folder = m_paths.captureFolder();
+    QDir().mkpath(folder);
+    QImage front;
+    if (m_player.GrabFrame(0, front)) {
+        const QString stamp = CaptureStamp(m_clock ? m_clock() : QDateTime::currentDateTime());
+        // Each picture that could not be written, with the reason: claiming success for them
+        // would leave the user looking for files that are not there.
+        QStringList failures;
+        auto save = [&](const QImage& picture, const QString& name) {
+            const QString path = folder + stamp + name;
+            QString error;
+            if (!SavePicture(picture, path, "jpg", &error))
+                failures << path + QStringLiteral(" (") + error + QLatin1Char(')');
+        };
+        save(front, QStringLiteral("_front.jpg"));
+        QImage rear;
+        if (hasTwoVideoStreams() && m_player.GrabFrame(1, rear))
+            save(rear, QStringLiteral("_rear.jpg"));
+
+        if (!failures.isEmpty()) {
+            ShowMessage(kMessageWarning, LabelText(Label::PictureNotSaved, m_languageIndex) +
+                                             QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+        } else {
+            const QString text = LabelText(Label::CaptureComplete, m_languageIndex);
+            const QString open = LabelText(Label::Open, m_languageIndex);
+            const QString close = LabelText(Label::Close, m_languageIndex);
+            const int answer = m_askChoice ? m_askChoice(this, text, open, close)
+                                           : CMsgBoxDlg::AskYesNo(this, ownerLook(), text, open, close);
+            if (answer == kIdOk) {
+                if (m_openFolder)
+                    m_openFolder(folder);
+                else
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            }
+        }
+    }
+    setEnabled(true);
+    ResumeIfWasRunning();
+}
