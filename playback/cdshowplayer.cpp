@@ -99,7 +99,9 @@ bool CDShowPlayer::GrabFrame(int index, QImage& image) const
     QImage current;
     if (!m_graph || !m_graph->GetCurrentImage(index, &current))
         return false;
-    image = current.convertToFormat(QImage::Format_RGB32).copy();
+    // The graph hands out a picture of its own, already in 32 bits: no second copy of a full
+    // frame (megabytes of fresh memory per grab).
+    image = current.format() == QImage::Format_RGB32 ? current : current.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 
