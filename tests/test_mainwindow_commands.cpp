@@ -339,27 +339,28 @@ TEST_F(CommandsTest, MapButtonShowsAndHidesTheMapInUse)
     EXPECT_EQ(dlg().smallMap()->isVisible(), dlg().settings().map != 0);
 }
 
-// Runs `act` on the modal window the next command opens, once it is up.
+// Runs `act` on the modal window the next command opens, once it is up. The polling ends with
+// `context` (an object of the test's own), so it never outlives the test that started it.
 template<typename Dialog>
-void OnNextDialog(const std::function<void(Dialog&)>& act, bool* seen)
+void OnNextDialog(QObject* context, const std::function<void(Dialog&)>& act, bool* seen)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, seen, poll] {
+    QTimer::singleShot(20, context, [context, act, seen] {
         if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
             *seen = true;
             act(*dialog);
             return;
         }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(20, *poll);
+        OnNextDialog<Dialog>(context, act, seen);
+    });
 }
 
 TEST_F(CommandsTest, AboutAndSettingsPauseAndResumeOnlyWhatPlayed)
 {
+    QObject context;
     Open(kFirstLine);
     bool seen = false;
     OnNextDialog<CAboutDlg>(
+        &context,
         [&](CAboutDlg& about) {
             EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "nothing plays behind the box";
             about.reject();
@@ -372,7 +373,8 @@ TEST_F(CommandsTest, AboutAndSettingsPauseAndResumeOnlyWhatPlayed)
     h.ClickButton(IDC_PAUSE);
     seen = false;
     h.setChosenFolder(m_card + QStringLiteral("SETUP/"));
-    OnNextDialog<CConfigExDlg>([](CConfigExDlg& settings) { settings.reject(); }, &seen);
+    OnNextDialog<CConfigExDlg>(
+        &context, [](CConfigExDlg& settings) { settings.reject(); }, &seen);
     h.ClickButton(IDC_CONFIG);
     EXPECT_TRUE(seen);
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "paused before, paused after";
@@ -380,10 +382,12 @@ TEST_F(CommandsTest, AboutAndSettingsPauseAndResumeOnlyWhatPlayed)
 
 TEST_F(CommandsTest, GuardedCommandsDoNothingWhileBusy)
 {
+    QObject context;
     Open(kFirstLine);
     dlg().setBusy(true);
     bool seen = false;
-    OnNextDialog<QDialog>([](QDialog& dialog) { dialog.reject(); }, &seen);
+    OnNextDialog<QDialog>(
+        &context, [](QDialog& dialog) { dialog.reject(); }, &seen);
     for (const int id : {IDC_ABOUT, IDC_CONFIG, IDC_MINIMIZE, IDC_FOLDER, IDC_CLOSE})
         h.ClickButton(id);
     QTest::qWait(100);
