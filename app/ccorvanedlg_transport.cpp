@@ -451,12 +451,8 @@ bool CCorvaneDlg::HandleKey(int key)
     const bool open = state == kStateRunning || state == kStatePaused;
     switch (key) {
     case Qt::Key_Space:
-        if (open) {
-            if (isPauseButtonShown())
-                OnPause();
-            else
-                OnPlay();
-        }
+        if (open)
+            PauseOrPlay();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -19,6 +19,15 @@ public:
     virtual void OnPlay() = 0;
     virtual void OnPause() = 0;
     virtual void ToggleMirror(int camera) = 0; // camera 1 or 2
+
+    // Space: pause while the pause button shows, play otherwise.
+    void PauseOrPlay()
+    {
+        if (isPauseButtonShown())
+            OnPause();
+        else
+            OnPlay();
+    }
 };
 
 } // namespace talvo

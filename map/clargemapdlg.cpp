@@ -128,10 +128,7 @@ void CLargeMapDlg::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
             owner()->SwitchFullScreenCamera();
         break;
     case Qt::Key_Space:
-        if (owner()->isPauseButtonShown())
-            owner()->OnPause();
-        else
-            owner()->OnPlay();
+        owner()->PauseOrPlay();
         break;
     case Qt::Key_1:
     case Qt::Key_2:

@@ -89,10 +89,7 @@ void CFullScreenDlg::keyPressEvent(QKeyEvent* event)
         return;
     switch (event->key()) {
     case Qt::Key_Space:
-        if (m_keys->isPauseButtonShown())
-            m_keys->OnPause();
-        else
-            m_keys->OnPlay();
+        m_keys->PauseOrPlay();
         break;
     case Qt::Key_Escape:
         m_keys->OnFullScreen();

@@ -275,10 +275,7 @@ void CVideo2Dlg::keyPressEvent(QKeyEvent* event)
         return;
     switch (event->key()) {
     case Qt::Key_Space:
-        if (m_keys->isPauseButtonShown())
-            m_keys->OnPause();
-        else
-            m_keys->OnPlay();
+        m_keys->PauseOrPlay();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -166,10 +166,7 @@ bool CRecListDlg::HandleKey(QKeyEvent* event)
         // nothing behind it until its next readout.
         if (m_owner->recordingNumber() < 0)
             return true;
-        if (m_owner->isPauseButtonShown())
-            m_owner->OnPause();
-        else
-            m_owner->OnPlay();
+        m_owner->PauseOrPlay();
         // Used up: the list would otherwise take it as a search for a line starting with a blank.
         return true;
     case Qt::Key_1:
