@@ -123,4 +123,22 @@ QImage MainWindowHarness::Grab()
     return m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+void DemoCardTest::SetUp()
+{
+    m_card = h.CopyDemoCard();
+    h.OpenFolder(m_card);
+    ASSERT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+}
+
+CIconListBox* DemoCardTest::list()
+{
+    return dlg().recordingList()->visibleList();
+}
+
+void DemoCardTest::Open(int line)
+{
+    h.DoubleClickLine(line);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
+}
+
 } // namespace talvo::test

@@ -10,9 +10,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <memory>
 
+class CIconListBox;
 class QWidget;
 
 namespace talvo::test {
@@ -68,6 +71,21 @@ private:
     std::deque<int> m_answers;
     std::vector<Asked> m_asked;
     QByteArray m_previousLanguage;
+};
+
+// The window on a private copy of the demo card, its folder opened as a user opens it.
+class DemoCardTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+
+    CCorvaneDlg& dlg() { return h.window(); }
+    CIconListBox* list();
+    // A double click on a list line, until the recording plays.
+    void Open(int line);
+
+    MainWindowHarness h;
+    QString m_card;
 };
 
 } // namespace talvo::test

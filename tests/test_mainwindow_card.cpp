@@ -45,25 +45,9 @@ constexpr int kLastLine = 17;    // ARCHIVE_2026_JAN/H260118_101010_N.mp4, 10 s
 constexpr int kCardRecordings = 18;
 const QString kFirstFile = QStringLiteral("H260112_074501_N.mp4");
 
-class CardTest : public testing::Test
+class CardTest : public talvo::test::DemoCardTest
 {
 protected:
-    void SetUp() override
-    {
-        m_card = h.CopyDemoCard();
-        h.OpenFolder(m_card);
-        ASSERT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
-    }
-
-    CCorvaneDlg& dlg() { return h.window(); }
-    CIconListBox* list() { return dlg().recordingList()->visibleList(); }
-
-    void Open(int line)
-    {
-        h.DoubleClickLine(line);
-        ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
-    }
-
     // Pauses where the recording is, then goes to `second` the way the graph panel does.
     void PauseAt(int second)
     {
@@ -89,9 +73,6 @@ protected:
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&dlg(), &event);
     }
-
-    MainWindowHarness h;
-    QString m_card;
 };
 
 TEST_F(CardTest, ListsTheCardInTheLongListWithItsScrollBar)

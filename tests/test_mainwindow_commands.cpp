@@ -48,25 +48,9 @@ constexpr int kLongLine = 4;  // DCIM/NORMAL/H260113_180510_N.mp4, 20 s: markers
 const QString kLongFolder = QStringLiteral("DCIM/NORMAL/");
 const QString kLongRecId = QStringLiteral("260113180510");
 
-class CommandsTest : public testing::Test
+class CommandsTest : public talvo::test::DemoCardTest
 {
 protected:
-    void SetUp() override
-    {
-        m_card = h.CopyDemoCard();
-        h.OpenFolder(m_card);
-        ASSERT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
-    }
-
-    CCorvaneDlg& dlg() { return h.window(); }
-    CIconListBox* list() { return dlg().recordingList()->visibleList(); }
-
-    void Open(int line)
-    {
-        h.DoubleClickLine(line);
-        ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
-    }
-
     static int SecondOf(CDShowPlayer& player)
     {
         qint64 position = 0;
@@ -104,9 +88,6 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     }
-
-    MainWindowHarness h;
-    QString m_card;
 };
 
 TEST_F(CommandsTest, TheLastCategoryShownCannotBeHidden)
