@@ -335,7 +335,10 @@ private:
     void PlaceSecondVideo();
 
     // Loading (ccorvanedlg_loading.cpp).
-    void ApplyPictureSettings(int channel);
+    // The brightness and mirror settings of one camera (1 front, 2 rear) on a player.
+    void ApplyPictureSettings(talvo::CDShowPlayer& player, int channel);
+    // The decoders' brightness offset for the slider's 0..100: -150 to +150.
+    int BrightnessOffset() const { return m_settings.bright * 3 - 150; }
     void ShowMapWindow();
     void RefreshGraph();
 

@@ -190,13 +190,9 @@ bool CCorvaneDlg::OpenFullScreenRecording()
     }
     m_fullScreenPath = graph->path();
     full.SetRate(kSpeedLadder[m_speedStep].rate);
-    const int brightness = m_settings.bright * 3 - 150;
-    full.SetBrightness(1, brightness);
-    full.SetMirror(1, mirrored(1));
-    if (full.GetVideoStreamCount() > 1) {
-        full.SetBrightness(2, brightness);
-        full.SetMirror(2, mirrored(2));
-    }
+    ApplyPictureSettings(full, 1);
+    if (full.GetVideoStreamCount() > 1)
+        ApplyPictureSettings(full, 2);
     return true;
 }
 
@@ -249,9 +245,8 @@ void CCorvaneDlg::OnFullScreen()
         if (CDShowGraph* target = to->graph(); target && target->HasFilterGraph())
             to->SeekMs(static_cast<int>(position / 10000));
     }
+    // Play also offers capture and print again only with the main window's pictures.
     OnPlay();
-    // Capture and print are offered only with the main window's pictures.
-    SetUiState(m_uiState);
 }
 
 // ---- the graph panel's bookmarks ----

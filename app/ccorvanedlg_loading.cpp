@@ -127,9 +127,9 @@ bool CCorvaneDlg::OpenRecordingFile()
     if (m_speedStep == kNormalSpeedStep && m_buttons[IDC_NORMAL_SPEED]->isVisible())
         OnNormalSpeed();
     m_player.SetRate(kSpeedLadder[m_speedStep].rate);
-    ApplyPictureSettings(1);
+    ApplyPictureSettings(m_player, 1);
     if (hasTwoVideoStreams()) {
-        ApplyPictureSettings(2);
+        ApplyPictureSettings(m_player, 2);
         m_timers.SetTimer(kTimerSecondVideo, kSecondVideoDelayMs);
     }
 
@@ -164,11 +164,10 @@ void CCorvaneDlg::ForgetRecordingData()
     m_marks.clear();
 }
 
-void CCorvaneDlg::ApplyPictureSettings(int channel)
+void CCorvaneDlg::ApplyPictureSettings(CDShowPlayer& player, int channel)
 {
-    m_player.SetBrightness(channel, m_settings.bright * 3 - 150);
-    if (CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
-        graph->SetMirror(channel, channel == 2 ? mirrored(2) : mirrored(1));
+    player.SetBrightness(channel, BrightnessOffset());
+    player.SetMirror(channel, mirrored(channel));
 }
 
 void CCorvaneDlg::LoadRecordingData()

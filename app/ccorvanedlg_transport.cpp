@@ -414,12 +414,12 @@ void CCorvaneDlg::OnBrightnessSlider()
     m_settings.bright = m_brightnessSlider->position();
     SetSliderValue(m_brightnessSlider, m_settings.bright);
     ApplyBrightness();
-    ShowSliderTip(m_brightnessTip, QString::number(m_settings.bright * 3 - 150));
+    ShowSliderTip(m_brightnessTip, QString::number(BrightnessOffset()));
 }
 
 void CCorvaneDlg::ApplyBrightness()
 {
-    const int value = m_settings.bright * 3 - 150;
+    const int value = BrightnessOffset();
     ForEachPlayer([value](CDShowPlayer& player, CDShowGraph&) {
         player.SetBrightness(1, value);
         if (player.GetVideoStreamCount() > 1)
