@@ -1,6 +1,7 @@
 #include "app/ccorvanedlg.h"
 
 #include "app/mainlayout.h"
+#include "capture/ccapturemapdlg.h"
 #include "core/screenclass.h"
 #include "core/tempfiles.h"
 #include "i18n/labels.h"
@@ -198,8 +199,9 @@ void CCorvaneDlg::OnCloseCommand()
     m_timers.KillTimer(kTimerReadout);
     m_timers.KillTimer(kTimerMap);
     // The child windows go now, while the window that owns them is still whole.
-    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2,
-                                                           m_graph, m_fullScreen}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph, m_fullScreen,
+                                         m_captureMap, m_printWindow}) {
         if (window) {
             window->hide();
             window->deleteLater();
@@ -245,19 +247,29 @@ void CCorvaneDlg::AddStartupDelay()
     // the first map the user sees.
     if (m_largeMap)
         m_largeMap->StartLoading();
-    if (m_mapFilesPending && (!m_largeMap || m_largeMap->isPageReady())) {
-        m_mapFilesPending = false;
-        talvo::DeleteMapFiles(m_paths.driveRoot);
-    }
+    StartCaptureMapWhenMapsReady();
+    DeleteMapFilesWhenLoaded();
 }
 
 void CCorvaneDlg::DeleteMapFiles()
 {
-    // The files stay until both pages have them.
-    if (m_largeMap && !m_largeMap->isPageReady()) {
-        m_mapFilesPending = true;
+    m_mapFilesPending = true;
+    DeleteMapFilesWhenLoaded();
+}
+
+void CCorvaneDlg::StartCaptureMapWhenMapsReady()
+{
+    if (m_captureMap && (!m_largeMap || m_largeMap->isPageReady()))
+        m_captureMap->StartLoading();
+}
+
+void CCorvaneDlg::DeleteMapFilesWhenLoaded()
+{
+    // The files stay until every page has them.
+    if (!m_mapFilesPending || (m_largeMap && !m_largeMap->isPageReady()) ||
+        (m_captureMap && !m_captureMap->isPageLoaded()))
         return;
-    }
+    m_mapFilesPending = false;
     talvo::DeleteMapFiles(m_paths.driveRoot);
 }
 

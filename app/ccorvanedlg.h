@@ -4,9 +4,11 @@
 // (ccorvanedlg.cpp), layout (ccorvanedlg_layout.cpp), timers and readout (ccorvanedlg_timers.cpp),
 // transport (ccorvanedlg_transport.cpp), loading a recording (ccorvanedlg_loading.cpp), the
 // recording list and folder (ccorvanedlg_list.cpp), and the window's other commands with full
-// screen and the graph panel's bookmarks (ccorvanedlg_commands.cpp), and capture
-// (ccorvanedlg_capture.cpp).
+// screen and the graph panel's bookmarks (ccorvanedlg_commands.cpp), capture
+// (ccorvanedlg_capture.cpp) and the report with its printing (ccorvanedlg_print.cpp).
 
+#include "capture/ccapturemapdlg.h"
+#include "capture/cprintdlg.h"
 #include "core/apppaths.h"
 #include "core/messagefunction.h"
 #include "core/viewersettings.h"
@@ -49,6 +51,7 @@ class CxSkinButton;
 namespace talvo {
 class CLargeMapDlg;
 class CSmallMapDlg;
+struct ReportValues;
 } // namespace talvo
 
 class CCorvaneDlg : public QDialog,
@@ -133,8 +136,12 @@ public:
     // ---- the window's commands ----
     // Button 1005: the pictures shown now into the capture folder as JPEG files.
     void OnCapture();
-    // Writes `picture` to `path` in `format` ("jpg", "bmp"); false with the reason in `error`.
-    static bool SavePicture(const QImage& picture, const QString& path, const char* format, QString* error);
+    // Button 1010: the report of the second shown, written and printed over three timer steps.
+    void OnPrint();
+    // How the print window asks for a printer; by default the system print dialog.
+    void setPrintDialogFunction(talvo::CPrintDlg::PrintDialogFunction function);
+    // The report's values as the window has them now.
+    talvo::ReportValues ReportValuesNow() const;
     void OnMinimize();
     void OnMapCommand();
     void OnSettingsCommand();
@@ -267,6 +274,9 @@ public:
 
     CFullScreenDlg* fullScreen() const { return m_fullScreen; }
     CGraphDlg* graphPanel() const { return m_graph; }
+    talvo::CCaptureMapDlg* captureMap() const { return m_captureMap; }
+    // The print window, from the first print job on.
+    talvo::CPrintDlg* printWindow() const { return m_printWindow; }
 
     // ---- IMapOwner ----
     talvo::MapViewState& mapView() override { return m_mapView; }
@@ -351,6 +361,12 @@ private:
     bool IsCategoryShown(int checkId) const;
     void EnableVisibleMapWindows(bool enable);
 
+    // The print job's later steps (ccorvanedlg_print.cpp).
+    void PrintStep2();
+    void PrintStep3();
+    void StartCaptureMapWhenMapsReady();
+    void DeleteMapFilesWhenLoaded();
+
     // The other commands and full screen (ccorvanedlg_commands.cpp).
     // The players that take every pause, seek, rate, brightness and mirror: the main one and the
     // full-screen window's, each while it has a graph.
@@ -414,6 +430,10 @@ private:
     CFullScreenDlg* m_fullScreen = nullptr; // a window of its own, deleted with this one
     CGraphDlg* m_graph = nullptr;
     QPointer<CLoadRecDlg> m_loadDialog;
+    QPointer<talvo::CCaptureMapDlg> m_captureMap;
+    QPointer<talvo::CPrintDlg> m_printWindow;
+    talvo::CPrintDlg::PrintDialogFunction m_printDialog;
+    int m_reportSecond = 0; // the active engine's second when the print command was given
 
     talvo::CDShowPlayer m_player;
     talvo::WindowTimers m_timers;

@@ -3,12 +3,12 @@
 #include "app/ccorvanedlg.h"
 
 #include "app/mainlayout.h"
+#include "capture/picturefiles.h"
 #include "i18n/labels.h"
 #include "skin/cmsgboxdlg.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QImageWriter>
 #include <QUrl>
 
 using namespace talvo;
@@ -27,16 +27,6 @@ QString CaptureStamp(const QDateTime& now)
 }
 
 } // namespace
-
-bool CCorvaneDlg::SavePicture(const QImage& picture, const QString& path, const char* format, QString* error)
-{
-    QImageWriter writer(path, format);
-    if (writer.write(picture))
-        return true;
-    if (error)
-        *error = writer.errorString();
-    return false;
-}
 
 void CCorvaneDlg::OnCapture()
 {

@@ -2,6 +2,7 @@
 #include "app/ccorvanedlg.h"
 
 #include "app/mainlayout.h"
+#include "capture/ccapturemapdlg.h"
 #include "core/inifile.h"
 #include "i18n/cameratitle.h"
 #include "map/clargemapdlg.h"
@@ -254,6 +255,9 @@ void CCorvaneDlg::BuildChildWindows()
     const MapTileSettings tiles = ReadMapTileSettings(CIniFile(m_paths.settingsFile()));
     m_smallMap = new CSmallMapDlg(this, tiles, this);
     m_largeMap = new CLargeMapDlg(this, tiles, this, false);
+    // The report's map loads once the maps the user sees have their pages.
+    m_captureMap = new CCaptureMapDlg(m_paths.tempFolder(), tiles, this, false);
+    connect(m_captureMap, &CCaptureMapDlg::pageLoaded, this, [this] { DeleteMapFilesWhenLoaded(); });
 
     m_video2 = new CVideo2Dlg(ownerLook(), this);
     m_video2->SetMirrored(mirrored(2));
@@ -377,8 +381,10 @@ void CCorvaneDlg::OnButton(int id)
     case IDC_SORT_DESCENDING:
         OnDateOrder(id);
         break;
+    case IDC_PRINT:
+        OnPrint();
+        break;
     default:
-        // Print arrives with its own change.
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/ccorvanedlg.h"
 
 #include "app/mainlayout.h"
+#include "capture/ccapturemapdlg.h"
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
 #include "playback/cqrxvideoview.h"
@@ -44,9 +45,19 @@ void CCorvaneDlg::OnTimer(int id)
     case kTimerStartupDelay:
         m_timers.KillTimer(id);
         m_startupDelay = kStartupDelayDone;
-        // Without a small map page by now, the large one loads anyway.
+        // Without a small map page by now, the large one and the report's map load anyway.
         if (m_largeMap)
             m_largeMap->StartLoading();
+        if (m_captureMap)
+            m_captureMap->StartLoading();
+        break;
+    case kTimerPrintStep2:
+        m_timers.KillTimer(id);
+        PrintStep2();
+        break;
+    case kTimerPrintStep3:
+        m_timers.KillTimer(id);
+        PrintStep3();
         break;
     case kTimerSmallMap:
         m_timers.KillTimer(id);

@@ -17,10 +17,14 @@ constexpr char kMapPage[] = "temp/_map.html";
 constexpr int kMapPageKorean = 200;
 constexpr int kMapPageOther = 201;
 
-constexpr const char* kReportFiles[] = {
-    "temp/_blank.gif",   "temp/_dot.gif",      "temp/_footer.gif",       "temp/_info_bg.gif",
-    "temp/_memo_bg.gif", "temp/_top_bg.gif",   "temp/_screen_front.bmp", "temp/_screen_rear.bmp",
-    "temp/_map.bmp",     "temp/_capture.html", "temp/_report.html",
+constexpr TempFile kReportImages[] = {
+    {"temp/_blank.gif", 212},   {"temp/_dot.gif", 213},     {"temp/_footer.gif", 214},
+    {"temp/_info_bg.gif", 215}, {"temp/_memo_bg.gif", 216}, {"temp/_top_bg.gif", 217},
+};
+// What a print job writes beside the images.
+constexpr const char* kReportOutputs[] = {
+    "temp/_screen_front.bmp", "temp/_screen_rear.bmp", "temp/_map.bmp",
+    "temp/_capture.html",     "temp/_report.html",
 };
 
 void deleteAll(const QString& driveRoot, const QStringList& names)
@@ -71,10 +75,18 @@ QStringList MapFileNames()
     return names;
 }
 
+void ExtractReportImages(const QString& driveRoot)
+{
+    for (const TempFile& f : kReportImages)
+        ExtractResourceFile(driveRoot, QString::fromLatin1(f.relativeName), f.resourceNumber);
+}
+
 QStringList ReportFileNames()
 {
     QStringList names;
-    for (const char* name : kReportFiles)
+    for (const TempFile& f : kReportImages)
+        names.append(QString::fromLatin1(f.relativeName));
+    for (const char* name : kReportOutputs)
         names.append(QString::fromLatin1(name));
     return names;
 }

@@ -23,6 +23,9 @@ struct TempFile
 QList<TempFile> MapFiles(int languageIndex);
 void ExtractMapFiles(const QString& driveRoot, int languageIndex);
 
+// The six report images (FILE 212 to 217), extracted before a report page is written.
+void ExtractReportImages(const QString& driveRoot);
+
 QStringList MapFileNames();
 QStringList ReportFileNames();
 

@@ -82,6 +82,7 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"메모를 저장하지 못했습니다.\n카드가 꽂혀 있고 쓰기 금지 상태가 아닌지 확인하십시오.", u"The memo could not be saved.\nCheck that the card is in place and not write-protected.", u"The memo could not be saved.\nCheck that the card is in place and not write-protected.", u"The memo could not be saved.\nCheck that the card is in place and not write-protected.", u""}}, // C71
     {{u"북마크를 변경하지 못했습니다.\n카드가 꽂혀 있고 쓰기 금지 상태가 아닌지 확인하십시오.", u"The bookmark could not be changed.\nCheck that the card is in place and not write-protected.", u"The bookmark could not be changed.\nCheck that the card is in place and not write-protected.", u"The bookmark could not be changed.\nCheck that the card is in place and not write-protected.", u""}}, // C72
     {{u"사진을 저장하지 못했습니다:", u"The picture could not be saved:", u"The picture could not be saved:", u"The picture could not be saved:", u""}}, // C73
+    {{u"보고서를 인쇄하지 못했습니다.", u"The report could not be printed.", u"The report could not be printed.", u"The report could not be printed.", u""}}, // C74
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

@@ -22,7 +22,7 @@ struct SettingsLabelRow
     const char16_t* cells[6];
 };
 
-// Common labels, in table order (row C01 is SelectDrive, C73 is PictureNotSaved).
+// Common labels, in table order (row C01 is SelectDrive, C74 is ReportNotPrinted).
 enum class Label : int
 {
     SelectDrive,                // C01
@@ -98,6 +98,7 @@ enum class Label : int
     MemoNotSaved,               // C71
     BookmarkNotChanged,         // C72
     PictureNotSaved,            // C73
+    ReportNotPrinted,           // C74
     Count
 };
 

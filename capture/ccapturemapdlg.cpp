@@ -1,0 +1,117 @@
+#include "capture/ccapturemapdlg.h"
+
+#include "map/cexplorer1.h"
+#include "map/mapaddress.h"
+#include "map/maptiles.h"
+
+#include <QDir>
+#include <QWebEnginePage>
+#include <QWebEngineScriptCollection>
+
+namespace talvo {
+namespace {
+
+// The browser overlaps the window by 2 pixels on every side, so no border of it shows.
+constexpr QRect kBrowserRect(-2, -2, CCaptureMapDlg::kWidth + 4, CCaptureMapDlg::kHeight + 4);
+
+} // namespace
+
+CCaptureMapDlg::CCaptureMapDlg(const QString& tempFolder, const MapTileSettings& tiles, QWidget* parent,
+                               bool loadNow)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_timers(this)
+{
+    // The window is shown while a report is made, so that the browser draws the map, but it
+    // never appears on the screen.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setGeometry(0, 0, kWidth, kHeight);
+
+    m_pagePath = QDir(tempFolder).filePath(QString::fromUtf16(kMapPageName));
+    m_browser = new CExplorer1(this);
+    m_browser->setProperty("controlId", kBrowserId);
+    m_browser->setGeometry(kBrowserRect);
+    m_browser->page()->scripts().insert(MapConfigScript(tiles));
+    connect(m_browser, &CExplorer1::BeforeNavigate2, this, &CCaptureMapDlg::onBeforeNavigate,
+            Qt::DirectConnection);
+    connect(m_browser, &CExplorer1::DocumentComplete, this, &CCaptureMapDlg::pageLoaded);
+    connect(&m_timers, &WindowTimers::timeout, this, &CCaptureMapDlg::OnTimer);
+    if (loadNow)
+        StartLoading();
+}
+
+CCaptureMapDlg::~CCaptureMapDlg() = default;
+
+void CCaptureMapDlg::StartLoading()
+{
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    m_browser->Navigate(m_pagePath);
+    m_timers.SetTimer(kTimerReady, kReadyDelayMs);
+}
+
+bool CCaptureMapDlg::isPageLoaded() const
+{
+    return m_browser->ReadyState() == CExplorer1::ReadyStateComplete;
+}
+
+void CCaptureMapDlg::OnTimer(int id)
+{
+    if (id != kTimerReady)
+        return;
+    m_timers.KillTimer(kTimerReady);
+    if (m_browser->ReadyState() == CExplorer1::ReadyStateComplete && !m_documentAttached)
+        attachDocument();
+}
+
+bool CCaptureMapDlg::attachDocument()
+{
+    if (m_documentAttached)
+        return true;
+    StartLoading();
+    QWebEnginePage* document = m_browser->Document();
+    if (!document)
+        return false;
+    m_documentAttached = m_webPage.SetDocument(document);
+    return m_documentAttached;
+}
+
+bool CCaptureMapDlg::CallScript(const QString& name, const QStringList& args)
+{
+    if (!attachDocument())
+        return false;
+    return m_webPage.CallJScript(name, args);
+}
+
+void CCaptureMapDlg::MoveMarker(double latitude, double longitude)
+{
+    if (latitude == 0 || longitude == 0)
+        return;
+    CallScript(QStringLiteral("moveMap"),
+               {QString::asprintf("%f", latitude), QString::asprintf("%f", longitude)});
+}
+
+void CCaptureMapDlg::ApplyPrintOptions(const MapViewState& view)
+{
+    CallScript(QStringLiteral("changeZoom"), {view.googleZoom, view.daumLevel});
+    CallScript(QStringLiteral("changeMapStyle"), {view.style});
+    CallScript(QStringLiteral("changeMapMode"), {view.provider});
+    CallScript(QStringLiteral("setMarker"), {QStringLiteral("1")});
+    CallScript(QStringLiteral("setPrintMapOptions"));
+}
+
+QImage CCaptureMapDlg::Picture()
+{
+    return grab(rect()).toImage();
+}
+
+void CCaptureMapDlg::onBeforeNavigate(const QString& address, bool* cancel)
+{
+    // Only the map page itself may load here: the page's own callbacks (made-up addresses) and
+    // anything else would take the window away from the map.
+    const QString last = address.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1).toLower();
+    if (last != QString::fromUtf16(kMapPageName))
+        *cancel = true;
+}
+
+} // namespace talvo

@@ -1,0 +1,69 @@
+#pragma once
+// The map the report shows: a browser with the map page, never on screen, that the print job
+// moves to the position of the second being printed and then takes a picture of.
+
+#include "core/windowtimers.h"
+#include "map/cwebpage.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace talvo {
+
+class CExplorer1;
+struct MapTileSettings;
+struct MapViewState;
+
+class CCaptureMapDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 450;
+    static constexpr int kBrowserId = 1036;
+    // Timer 0, once, 500 ms after the load began: takes the page's document when it is there.
+    static constexpr int kTimerReady = 0;
+    static constexpr int kReadyDelayMs = 500;
+
+    // The page is "_map.html" in tempFolder; with loadNow false it loads when StartLoading is
+    // called (or with the first script call).
+    CCaptureMapDlg(const QString& tempFolder, const MapTileSettings& tiles, QWidget* parent = nullptr,
+                   bool loadNow = true);
+    ~CCaptureMapDlg() override;
+
+    void StartLoading();
+    bool isLoadStarted() const { return m_loadStarted; }
+    // The page has loaded (its files may go from the temp folder).
+    bool isPageLoaded() const;
+
+    // Moves the marker to the position, both numbers as "%f"; a 0 in either is no fix, and the
+    // page is not told.
+    void MoveMarker(double latitude, double longitude);
+    // The main window's zoom, style and provider, the marker on, and no buttons on the page.
+    void ApplyPrintOptions(const MapViewState& view);
+    // Calls a page function, taking the page's document first when it has none; false when the
+    // page is not there or has no such function.
+    bool CallScript(const QString& name, const QStringList& args = {});
+
+    // The window's picture as it shows now, kWidth x kHeight.
+    QImage Picture();
+
+    void OnTimer(int id);
+    CExplorer1* browser() const { return m_browser; }
+
+signals:
+    void pageLoaded();
+
+private:
+    void onBeforeNavigate(const QString& address, bool* cancel);
+    bool attachDocument();
+
+    QString m_pagePath;
+    CExplorer1* m_browser = nullptr; // child
+    CWebPage m_webPage;
+    bool m_documentAttached = false;
+    bool m_loadStarted = false;
+    WindowTimers m_timers;
+};
+
+} // namespace talvo

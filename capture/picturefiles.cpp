@@ -1,0 +1,82 @@
+#include "capture/picturefiles.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QtEndian>
+
+namespace talvo {
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kPixelOffset = kFileHeaderSize + kInfoHeaderSize;
+constexpr int kBitsPerPixel = 24;
+
+void put16(char* at, quint16 value)
+{
+    qToLittleEndian(value, at);
+}
+
+void put32(char* at, quint32 value)
+{
+    qToLittleEndian(value, at);
+}
+
+} // namespace
+
+bool SavePicture(const QImage& picture, const QString& path, const char* format, QString* error)
+{
+    QImageWriter writer(path, format);
+    if (writer.write(picture))
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
+}
+
+QByteArray WindowPictureBytes(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const int width = rgb.width();
+    const int height = rgb.height();
+    const int rowSize = (width * 3 + 3) & ~3;
+    const qint64 pixelBytes = qint64(rowSize) * height;
+
+    QByteArray bytes(kPixelOffset + pixelBytes, '\0');
+    char* h = bytes.data();
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(h + 2, quint32(kPixelOffset + pixelBytes));
+    put32(h + 10, kPixelOffset);
+    put32(h + 14, kInfoHeaderSize);
+    put32(h + 18, quint32(width));
+    put32(h + 22, quint32(height)); // positive: the rows run bottom up
+    put16(h + 26, 1);
+    put16(h + 28, kBitsPerPixel);
+    // Compression (none), image size, resolutions and colour counts stay 0.
+
+    char* pixels = h + kPixelOffset;
+    for (int y = 0; y < height; ++y) {
+        const uchar* source = rgb.constScanLine(height - 1 - y);
+        char* row = pixels + qint64(rowSize) * y;
+        for (int x = 0; x < width; ++x) {
+            // BMP keeps blue, green, red.
+            row[x * 3] = char(source[x * 3 + 2]);
+            row[x * 3 + 1] = char(source[x * 3 + 1]);
+            row[x * 3 + 2] = char(source[x * 3]);
+        }
+    }
+    return bytes;
+}
+
+bool SaveWindowPictureFile(const QImage& picture, const QString& path)
+{
+    const QByteArray bytes = WindowPictureBytes(picture);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // QFile::write loops until every byte is out or the device fails.
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace talvo
