@@ -433,7 +433,8 @@ private:
     QPointer<talvo::CCaptureMapDlg> m_captureMap;
     QPointer<talvo::CPrintDlg> m_printWindow;
     talvo::CPrintDlg::PrintDialogFunction m_printDialog;
-    int m_reportSecond = 0; // the active engine's second when the print command was given
+    int m_reportSecond = 0;  // the active engine's second when the print command was given
+    int m_printMapWaits = 0; // times step 3 has waited for the report's map page
 
     talvo::CDShowPlayer m_player;
     talvo::WindowTimers m_timers;

@@ -28,6 +28,8 @@ constexpr int kPrintBusyMs = 6000;
 constexpr int kStep2DelayMs = 1000;
 // Time for the report's map to draw its last move before its picture is taken.
 constexpr int kStep3DelayMs = 100;
+// How many times step 3 waits for the report's map page: 4 s at most, within the busy time.
+constexpr int kMaxMapWaits = 40;
 
 } // namespace
 
@@ -55,12 +57,12 @@ void CCorvaneDlg::OnPrint()
     QFile::remove(root + QLatin1String(kReportOldPicture));
     QFile::remove(root + QLatin1String(kReportPageName));
 
+    m_printMapWaits = 0;
     if (!m_tables.gps.empty() && m_captureMap) {
         m_captureMap->show();
         const std::size_t s = static_cast<std::size_t>(std::max(0, m_currentSecond));
-        if (s < m_tables.gps.size())
-            m_captureMap->MoveMarker(m_tables.gps[s].latitude, m_tables.gps[s].longitude);
-        m_captureMap->ApplyPrintOptions(m_mapView);
+        const GeoPoint fix = s < m_tables.gps.size() ? m_tables.gps[s] : GeoPoint();
+        m_captureMap->PrepareForPrint(fix.latitude, fix.longitude, m_mapView);
     }
 
     m_timers.SetTimer(kTimerPrintStep2, kStep2DelayMs);
@@ -123,6 +125,13 @@ ReportValues CCorvaneDlg::ReportValuesNow() const
 
 void CCorvaneDlg::PrintStep3()
 {
+    // A map page still loading (a print right after start) gets a little longer: the picture
+    // would show the map without the marker.
+    if (m_captureMap && m_captureMap->isVisible() && !m_captureMap->isPrepared() &&
+        ++m_printMapWaits < kMaxMapWaits) {
+        m_timers.SetTimer(kTimerPrintStep3, kStep3DelayMs);
+        return;
+    }
     const QString root = m_paths.driveRoot;
     if (m_captureMap) {
         SaveWindowPictureFile(m_captureMap->Picture(), root + QLatin1String(kReportMapPicture));

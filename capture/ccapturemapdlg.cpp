@@ -33,7 +33,14 @@ CCaptureMapDlg::CCaptureMapDlg(const QString& tempFolder, const MapTileSettings&
     m_browser->page()->scripts().insert(MapConfigScript(tiles));
     connect(m_browser, &CExplorer1::BeforeNavigate2, this, &CCaptureMapDlg::onBeforeNavigate,
             Qt::DirectConnection);
-    connect(m_browser, &CExplorer1::DocumentComplete, this, &CCaptureMapDlg::pageLoaded);
+    connect(m_browser, &CExplorer1::DocumentComplete, this, [this] {
+        if (m_pending && attachDocument()) {
+            m_pending = false;
+            MoveMarker(m_pendingLatitude, m_pendingLongitude);
+            ApplyPrintOptions(*m_pendingView);
+        }
+        emit pageLoaded();
+    });
     connect(&m_timers, &WindowTimers::timeout, this, &CCaptureMapDlg::OnTimer);
     if (loadNow)
         StartLoading();
@@ -98,6 +105,21 @@ void CCaptureMapDlg::ApplyPrintOptions(const MapViewState& view)
     CallScript(QStringLiteral("changeMapMode"), {view.provider});
     CallScript(QStringLiteral("setMarker"), {QStringLiteral("1")});
     CallScript(QStringLiteral("setPrintMapOptions"));
+}
+
+void CCaptureMapDlg::PrepareForPrint(double latitude, double longitude, const MapViewState& view)
+{
+    if (attachDocument()) {
+        m_pending = false;
+        MoveMarker(latitude, longitude);
+        ApplyPrintOptions(view);
+        return;
+    }
+    // Not loaded yet (a print right after start): the job's later steps wait for it.
+    m_pending = true;
+    m_pendingLatitude = latitude;
+    m_pendingLongitude = longitude;
+    m_pendingView = std::make_unique<MapViewState>(view);
 }
 
 QImage CCaptureMapDlg::Picture()

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 namespace talvo {
 
 class CExplorer1;
@@ -41,6 +43,12 @@ public:
     void MoveMarker(double latitude, double longitude);
     // The main window's zoom, style and provider, the marker on, and no buttons on the page.
     void ApplyPrintOptions(const MapViewState& view);
+    // A print job's map: the marker at the position and the print options, sent now when the
+    // page is there, else as soon as it has loaded.
+    void PrepareForPrint(double latitude, double longitude, const MapViewState& view);
+    // The last PrepareForPrint has reached the page.
+    bool isPrepared() const { return !m_pending; }
+
     // Calls a page function, taking the page's document first when it has none; false when the
     // page is not there or has no such function.
     bool CallScript(const QString& name, const QStringList& args = {});
@@ -63,6 +71,11 @@ private:
     CWebPage m_webPage;
     bool m_documentAttached = false;
     bool m_loadStarted = false;
+    // A print job's map waiting for the page.
+    bool m_pending = false;
+    double m_pendingLatitude = 0;
+    double m_pendingLongitude = 0;
+    std::unique_ptr<MapViewState> m_pendingView;
     WindowTimers m_timers;
 };
 

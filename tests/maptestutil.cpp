@@ -71,8 +71,8 @@ void TileServer::serve(QTcpSocket* socket)
     if (isTile) {
         ++m_tileRequests;
         response = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: no-store\r\n"
-                   "Access-Control-Allow-Origin: *\r\nConnection: close\r\nContent-Length: "
-            + QByteArray::number(m_tile.size()) + "\r\n\r\n" + m_tile;
+                   "Access-Control-Allow-Origin: *\r\nConnection: close\r\nContent-Length: " +
+                   QByteArray::number(m_tile.size()) + "\r\n\r\n" + m_tile;
     } else {
         response = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
     }
@@ -105,16 +105,17 @@ LoadedPage::LoadedPage(int languageIndex, const MapTileSettings& tiles, QWebEngi
         script.setWorldId(QWebEngineScript::MainWorld);
         view.page()->scripts().insert(script);
     }
-    QObject::connect(&view, &CExplorer1::BeforeNavigate2, &view, [this](const QString& address, bool* cancel) {
-        const MapAddress parsed = ParseMapAddress(address, sizeCallback);
-        if (parsed.proceeds()) {
-            passed.append(address);
-            return;
-        }
-        *cancel = true;
-        reports.append(address.toLower());
-        StoreMapAddress(parsed, state);
-    });
+    QObject::connect(&view, &CExplorer1::BeforeNavigate2, &view,
+                     [this](const QString& address, bool* cancel) {
+                         const MapAddress parsed = ParseMapAddress(address, sizeCallback);
+                         if (parsed.proceeds()) {
+                             passed.append(address);
+                             return;
+                         }
+                         *cancel = true;
+                         reports.append(address.toLower());
+                         StoreMapAddress(parsed, state);
+                     });
     view.resize(300, 150);
     view.show();
     view.Navigate(paths.tempFolder() + u"/_map.html");

@@ -109,8 +109,8 @@ TEST_F(KoreanPage, EachHostCallReportsBackExactlyOnce)
         {"changeMapStyle", args({"1"}), u"changestyle:1", "String(map_style)", u"1"},
         {"changeMapScroll", args({"0"}), u"changescroll:0", "String(map_scroll)", u"0"},
         {"changeMapMode", args({"1"}), u"changemode:1", "String(map_mode)", u"1"},
-        {"changeZoom", args({"14", "4"}), u"changezoom:14&4", "map_google.getZoom() + '&' + map_daum.getZoom()",
-         u"14&16"},
+        {"changeZoom", args({"14", "4"}), u"changezoom:14&4",
+         "map_google.getZoom() + '&' + map_daum.getZoom()", u"14&16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
@@ -137,8 +137,8 @@ TEST_F(KoreanPage, CallsInQuickSuccessionAllReportInOrder)
     ASSERT_TRUE(page().call(QStringLiteral("changeMapMode"), args({"1"})));
     ASSERT_TRUE(page().waitReports(4));
     QTest::qWait(kQuietMs);
-    EXPECT_EQ(page().reports,
-              (QStringList{u"changezoom:13&6"_qs, u"changescroll:0"_qs, u"changestyle:1"_qs, u"changemode:1"_qs}));
+    EXPECT_EQ(page().reports, (QStringList{u"changezoom:13&6"_qs, u"changescroll:0"_qs, u"changestyle:1"_qs,
+                                           u"changemode:1"_qs}));
 }
 
 TEST_F(KoreanPage, ZoomButtonsReportBothNumbersForTheVisibleMap)
@@ -197,14 +197,17 @@ TEST_F(KoreanPage, MoveMapPansOnlyWhenTheMarkerIsShownAndFollowed)
         for (const char* map : {"google", "daum"}) {
             SCOPED_TRACE(map);
             const QString m = QString::fromLatin1(map);
-            const QVariantList marker = page().eval(u"[marker_" + m + u".getLatLng().lat, marker_" + m
-                                                    + u".getLatLng().lng]").toList();
+            const QVariantList marker =
+                page()
+                    .eval(u"[marker_" + m + u".getLatLng().lat, marker_" + m + u".getLatLng().lng]")
+                    .toList();
             ASSERT_EQ(marker.size(), 2);
             EXPECT_NEAR(marker[0].toDouble(), target.x(), 1e-9);
             EXPECT_NEAR(marker[1].toDouble(), target.y(), 1e-9);
-            EXPECT_EQ(page().eval(u"map_" + m + u".hasLayer(marker_" + m + u")").toBool(), QString::fromLatin1(c.marker) != u"0");
-            const QVariantList centre = page().eval(u"[map_" + m + u".getCenter().lat, map_" + m
-                                                    + u".getCenter().lng]").toList();
+            EXPECT_EQ(page().eval(u"map_" + m + u".hasLayer(marker_" + m + u")").toBool(),
+                      QString::fromLatin1(c.marker) != u"0");
+            const QVariantList centre =
+                page().eval(u"[map_" + m + u".getCenter().lat, map_" + m + u".getCenter().lng]").toList();
             ASSERT_EQ(centre.size(), 2);
             const QPointF expected = c.pans ? target : start;
             EXPECT_NEAR(centre[0].toDouble(), expected.x(), 1e-4);
@@ -228,7 +231,8 @@ TEST_F(KoreanPage, UndefinedAndFailingFunctionsReturnFalse)
 TEST_F(KoreanPage, ArgumentsArriveAsTheExactTexts)
 {
     const QStringList nasty = {u"a'b\"c\\d"_qs, u"</script><script>window.hacked=1</script>"_qs,
-                               u"line\nbreak\u2028sep"_qs, u"'); window.hacked = 1; ('"_qs, u"한글 텍스트"_qs};
+                               u"line\nbreak\u2028sep"_qs, u"'); window.hacked = 1; ('"_qs,
+                               u"한글 텍스트"_qs};
     for (const QString& text : nasty) {
         QVariant echoed;
         ASSERT_TRUE(page().call(QStringLiteral("String"), {text}, &echoed));
@@ -244,8 +248,10 @@ TEST_F(KoreanPage, ArgumentsArriveAsTheExactTexts)
 TEST_F(KoreanPage, LargeAndPrintOptionsHideTheirButtons)
 {
     auto shown = [](const char* id) {
-        return page().eval(u"getComputedStyle(document.getElementById('" + QString::fromLatin1(id)
-                           + u"')).display != 'none'").toBool();
+        return page()
+            .eval(u"getComputedStyle(document.getElementById('" + QString::fromLatin1(id) +
+                  u"')).display != 'none'")
+            .toBool();
     };
     EXPECT_TRUE(shown("btnLargeMap"));
     ASSERT_TRUE(page().call(QStringLiteral("setLargeMapOptions")));
@@ -253,7 +259,9 @@ TEST_F(KoreanPage, LargeAndPrintOptionsHideTheirButtons)
     EXPECT_FALSE(shown("btnZoomOut"));
     EXPECT_FALSE(shown("btnLargeMap"));
     EXPECT_TRUE(shown("btnSmallMap"));
-    EXPECT_TRUE(page().eval(QStringLiteral("!!map_google.talvo_zoomControl && !!map_daum.talvo_zoomControl")).toBool());
+    EXPECT_TRUE(page()
+                    .eval(QStringLiteral("!!map_google.talvo_zoomControl && !!map_daum.talvo_zoomControl"))
+                    .toBool());
     ASSERT_TRUE(page().call(QStringLiteral("setPrintMapOptions")));
     for (const char* id : {"btnSmallMap", "btnChangeMapDaum", "btnChangeSatellite", "btnScrollOff"})
         EXPECT_FALSE(shown(id)) << id;
@@ -288,7 +296,8 @@ TEST_F(KoreanPage, TilesComeFromTheLocalServerUnderTheViewersName)
 {
     ASSERT_TRUE(QTest::qWaitFor([] { return page().eval(QStringLiteral("tile_loads")).toInt() > 0; }, 10000));
     EXPECT_GT(s_server->tileRequests(), 0);
-    EXPECT_TRUE(s_server->lastUserAgent().startsWith("Talvo Viewer/1.0")) << s_server->lastUserAgent().constData();
+    EXPECT_TRUE(s_server->lastUserAgent().startsWith("Talvo Viewer/1.0"))
+        << s_server->lastUserAgent().constData();
     EXPECT_FALSE(page().eval(QStringLiteral("tileNoteShown()")).toBool());
     ASSERT_TRUE(page().call(QStringLiteral("moveMap"), {kLat, kLng}));
     EXPECT_TRUE(page().eval(QStringLiteral("map_google.hasLayer(marker_google)")).toBool());
@@ -300,9 +309,13 @@ TEST_F(KoreanPage, WithoutTheServerTheMarkerStillMovesAndTheNoteShows)
     const quint16 port = s_server->port();
     s_server->stop();
     ASSERT_TRUE(page().call(QStringLiteral("moveMap"), args({"35.1", "129.0"})));
-    ASSERT_TRUE(QTest::qWaitFor([] { return page().eval(QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return page().eval(QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
     EXPECT_GT(page().eval(QStringLiteral("tile_errors")).toInt(), 0);
-    const QVariantList marker = page().eval(QStringLiteral("[marker_google.getLatLng().lat, marker_google.getLatLng().lng]")).toList();
+    const QVariantList marker =
+        page()
+            .eval(QStringLiteral("[marker_google.getLatLng().lat, marker_google.getLatLng().lng]"))
+            .toList();
     ASSERT_EQ(marker.size(), 2);
     EXPECT_DOUBLE_EQ(marker[0].toDouble(), 35.1);
     EXPECT_DOUBLE_EQ(marker[1].toDouble(), 129.0);
@@ -320,7 +333,8 @@ TEST(EnglishPage, HasOneProviderAndNoZoomOrModeFunctions)
     ASSERT_TRUE(page.waitReady());
     EXPECT_FALSE(page.call(QStringLiteral("changeZoom"), args({"14", "4"})));
     EXPECT_FALSE(page.call(QStringLiteral("changeMapMode"), args({"1"})));
-    EXPECT_TRUE(page.eval(QStringLiteral("map_daum === null && !document.getElementById('map_daum_canvas')")).toBool());
+    EXPECT_TRUE(page.eval(QStringLiteral("map_daum === null && !document.getElementById('map_daum_canvas')"))
+                    .toBool());
     ASSERT_TRUE(page.call(QStringLiteral("setZoomIn")));
     ASSERT_TRUE(page.call(QStringLiteral("changeMapStyle"), args({"1"})));
     ASSERT_TRUE(page.waitReports(1));
@@ -339,7 +353,9 @@ TEST(EnglishPage, WithoutTileSourcesShowsMarkerScaleAndNote)
     EXPECT_TRUE(page.eval(QStringLiteral("tileNoteShown()")).toBool());
     EXPECT_EQ(page.eval(QStringLiteral("document.getElementById('tile_note').textContent")).toString(),
               u"Map tiles unavailable");
-    EXPECT_EQ(page.eval(QStringLiteral("document.getElementsByClassName('leaflet-control-scale').length")).toInt(), 1);
+    EXPECT_EQ(
+        page.eval(QStringLiteral("document.getElementsByClassName('leaflet-control-scale').length")).toInt(),
+        1);
     ASSERT_TRUE(page.call(QStringLiteral("setMarker"), args({"1"})));
     ASSERT_TRUE(page.call(QStringLiteral("moveMap"), {kLat, kLng}));
     EXPECT_TRUE(page.eval(QStringLiteral("map_google.hasLayer(marker_google)")).toBool());
@@ -348,8 +364,8 @@ TEST(EnglishPage, WithoutTileSourcesShowsMarkerScaleAndNote)
 // When the map library cannot run, the page says "No Map" and every call fails quietly.
 TEST(EnglishPage, WithoutTheMapLibrarySaysNoMap)
 {
-    const QString blockLibrary = QStringLiteral(
-        "Object.defineProperty(window, 'L', { get: function () { return undefined; }, set: function () {} });");
+    const QString blockLibrary = QStringLiteral("Object.defineProperty(window, 'L', { get: function () { "
+                                                "return undefined; }, set: function () {} });");
     MapTileSettings none;
     none.providers[0] = {};
     LoadedPage page(kLanguageEnglish, none, nullptr, blockLibrary);

@@ -28,7 +28,8 @@ struct AddressCase
 TEST(MapAddress, ReadsEveryCallbackAndLetsOnlyThePagePass)
 {
     const AddressCase cases[] = {
-        {u"file:///run/user/0/talvo-viewer/temp/_map.html", kSmallWindowSizeCallback, MapAddress::Page, u"", u""},
+        {u"file:///run/user/0/talvo-viewer/temp/_map.html", kSmallWindowSizeCallback, MapAddress::Page, u"",
+         u""},
         {u"C:\\temp\\_MAP.HTML", kSmallWindowSizeCallback, MapAddress::Page, u"", u""},
         {u"_map.html", kLargeWindowSizeCallback, MapAddress::Page, u"", u""},
         {u"file:///tmp/other.html", kSmallWindowSizeCallback, MapAddress::Other, u"", u""},
@@ -84,7 +85,8 @@ QJsonObject configOf(const QString& script)
     const QString prefix = QStringLiteral("window.talvo_map_config = ");
     EXPECT_TRUE(script.startsWith(prefix));
     EXPECT_TRUE(script.endsWith(u';'));
-    return QJsonDocument::fromJson(script.mid(prefix.size(), script.size() - prefix.size() - 1).toUtf8()).object();
+    return QJsonDocument::fromJson(script.mid(prefix.size(), script.size() - prefix.size() - 1).toUtf8())
+        .object();
 }
 
 QString sourceOf(const QJsonObject& config, int provider, const char* style, const char* field)

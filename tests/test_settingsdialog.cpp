@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace talvo;
 using namespace talvo::testutil;
 

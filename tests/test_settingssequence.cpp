@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace talvo;
 using namespace talvo::testutil;
 

@@ -1,0 +1,210 @@
+// The print command on a copy of the demo card, as a user gives it: the three steps, the files
+// of the report in the temp folder, the report printed to a PDF file through the print window,
+// and what the busy time guards. The PDF is rendered to a picture in
+// <build>/tests/mainwindow-screenshots for a look.
+#include "app/mainlayout.h"
+#include "capture/ccapturemapdlg.h"
+#include "capture/cprintdlg.h"
+#include "capture/reportpage.h"
+#include "core/messagefunction.h"
+#include "i18n/labels.h"
+#include "mainwindowtestutil.h"
+#include "recordings/ciconlistbox.h"
+#include "skin/cmsgboxdlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using namespace talvo::layout;
+using namespace talvo::test;
+
+namespace {
+
+constexpr int kFirstLine = 0; // H260112_074501_N.mp4, 15 s, two cameras, driving with GPS
+const char kMemo[] = "Report memo line one\r\nsecond line  <b>&";
+
+class PrintTest : public DemoCardTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoCardTest::SetUp();
+        dlg().setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)); });
+        dlg().setPrintDialogFunction([this](QPrinter& printer, QWidget*) {
+            ++m_dialogs;
+            if (m_cancel)
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_pdf);
+            return true;
+        });
+    }
+
+    QString TempFile(const char* relativeName) const
+    {
+        return h.paths().driveRoot + QLatin1String(relativeName);
+    }
+
+    bool WaitForPdf()
+    {
+        return h.WaitFor([&] { return QFileInfo(m_pdf).size() > 0 && m_finished; }, 30000);
+    }
+
+    QTemporaryDir m_out;
+    QString m_pdf = m_out.filePath(QStringLiteral("report.pdf"));
+    int m_dialogs = 0;
+    bool m_cancel = false;
+    bool m_finished = false;
+};
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+TEST_F(PrintTest, ReportOfTheSecondShownGoesToAPdfWithPicturesMapValuesAndMemo)
+{
+    Open(kFirstLine);
+    ASSERT_EQ(dlg().UpdateMemo(QString::fromUtf8(kMemo)), 1);
+    ASSERT_TRUE(h.WaitPlayingAt(2));
+    h.ClickButton(IDC_PAUSE);
+    const int gpsSecond = dlg().currentSecond();
+    ASSERT_LT(gpsSecond, int(dlg().tables().gps.size()));
+    const GeoPoint fix = dlg().tables().gps[std::size_t(gpsSecond)];
+    ASSERT_NE(fix.latitude, 0);
+
+    h.ClickButton(IDC_PRINT);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printWindow() != nullptr; }, 10000));
+    QObject::connect(dlg().printWindow(), &CPrintDlg::printFinished,
+                     [this](bool ok, const QString&) { m_finished = ok; });
+    ASSERT_TRUE(WaitForPdf());
+
+    // The preparing message, and nothing else.
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_EQ(h.asked()[0].type, kMessageInformation);
+    EXPECT_EQ(h.asked()[0].text, LabelText(Label::PreparingPrint, dlg().languageIndex()));
+    EXPECT_EQ(m_dialogs, 1);
+    EXPECT_TRUE(dlg().isEnabled());
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "a print job does not resume playing";
+    EXPECT_FALSE(dlg().captureMap()->isVisible());
+
+    // The files of the report.
+    const QImage front(TempFile(kReportFrontPicture), "BMP");
+    const QImage rear(TempFile(kReportRearPicture), "BMP");
+    const QImage map(TempFile(kReportMapPicture), "BMP");
+    EXPECT_EQ(front.size(), QSize(640, 360));
+    EXPECT_EQ(rear.size(), QSize(320, 240));
+    EXPECT_EQ(map.size(), QSize(CCaptureMapDlg::kWidth, CCaptureMapDlg::kHeight));
+    for (const char* image : {"temp/_dot.gif", "temp/_info_bg.gif", "temp/_memo_bg.gif", "temp/_blank.gif"})
+        EXPECT_TRUE(QFile::exists(TempFile(image))) << image;
+    QFile page(TempFile(kReportPageName));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    EXPECT_EQ(bytes, ReportPageBytes(dlg().ReportValuesNow()));
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("2026 / 01 / 12&nbsp;-&nbsp;07h&nbsp;45m&nbsp;01s&nbsp;(00:0")));
+    EXPECT_TRUE(text.contains(QString::asprintf("<td>%f</td>", fix.latitude)));
+    EXPECT_TRUE(text.contains(QStringLiteral("<img src=\"./_map.bmp\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("line&nbsp;one<br>second&nbsp;line&nbsp;&nbsp;&lt;b&gt;&amp;")));
+
+    // The PDF keeps its text: the memo, the values and the labels can be found in it.
+    const QString pdfText = RunTool(QStringLiteral("pdftotext"), {m_pdf, QStringLiteral("-")});
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Report memo line one"))) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("second line <b>&"))) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Latitude")));
+    EXPECT_TRUE(pdfText.contains(QString::asprintf("%f", fix.latitude)));
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("km/h")));
+
+    // The page as paper: one page, with the two camera pictures and the map drawn on it.
+    const QString shots = QStringLiteral(TALVO_MAINWINDOW_SCREENSHOTS);
+    QDir().mkpath(shots);
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+             QStringLiteral("-singlefile"), m_pdf, shots + QStringLiteral("/report")});
+    const QImage paper(shots + QStringLiteral("/report.png"));
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {m_pdf})
+                    .contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+}
+
+TEST_F(PrintTest, SecondPrintInTheBusyTimeIsIgnoredAndPlayingIsNotResumed)
+{
+    bool finished = false;
+    // Playing when the print is given: it pauses and stays paused.
+    Open(kFirstLine);
+    h.ClickButton(IDC_PRINT);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printWindow() != nullptr; }, 10000));
+    QObject::connect(dlg().printWindow(), &CPrintDlg::printFinished,
+                     [&](bool, const QString&) { finished = true; });
+    // The window is enabled again after step 3; within the 6 s a second print does nothing.
+    ASSERT_TRUE(h.WaitFor([&] { return finished; }, 30000));
+    const std::size_t asked = h.asked().size();
+    h.ClickButton(IDC_PRINT);
+    h.ClickButton(IDC_CAPTURE);
+    EXPECT_EQ(h.asked().size(), asked) << h.askedTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused);
+    EXPECT_TRUE(dlg().isBusy());
+    EXPECT_EQ(dlg().timers().interval(CCorvaneDlg::kTimerBusy), 6000);
+}
+
+TEST_F(PrintTest, PreparingMessageBoxIsClosedByTheSecondStep)
+{
+    // The real skinned box, not the recorded answers: step 2 must find it by its title.
+    dlg().setMessageFunction([this](QWidget* owner, int type, const QString& text) {
+        m_finished = true; // reused: the box was shown
+        return CMsgBoxDlg::ShowMessage(owner, dlg().ownerLook(), type, text);
+    });
+    m_cancel = true;
+    Open(kFirstLine);
+    h.ClickButton(IDC_PAUSE);
+    h.ClickButton(IDC_PRINT); // returns once the box has gone
+    EXPECT_TRUE(m_finished);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->windowTitle() == CMsgBoxDlg::Title());
+    // Cancelling the print dialog ends the job quietly.
+    ASSERT_TRUE(h.WaitFor([&] { return m_dialogs == 1; }, 20000));
+    EXPECT_FALSE(QFile::exists(m_pdf));
+    EXPECT_TRUE(dlg().isEnabled());
+}
+
+TEST_F(PrintTest, RecordingWithoutGpsShowsNoMapAndNoGpsInfo)
+{
+    // DCIM/PARKING/260115_031245_M0.mp4 never has a fix.
+    int line = -1;
+    for (int i = 0; i < int(dlg().playOrder().size()); ++i) {
+        const int index = dlg().playOrder()[i].toInt();
+        if (dlg().catalogue()[std::size_t(index)].stem.contains(QStringLiteral("031245")))
+            line = i;
+    }
+    ASSERT_GE(line, 0);
+    Open(line);
+    h.ClickButton(IDC_PAUSE);
+    h.ClickButton(IDC_PRINT);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printWindow() != nullptr; }, 10000));
+    EXPECT_FALSE(dlg().captureMap()->isVisible());
+    QFile page(TempFile(kReportPageName));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(text.count(QStringLiteral("<td>No GPS Info</td>")), 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("No Map\n")));
+}
+
+} // namespace
