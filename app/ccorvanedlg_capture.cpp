@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include <future>
+
 using namespace talvo;
 
 namespace {
@@ -45,16 +47,24 @@ void CCorvaneDlg::OnCapture()
         // Each picture that could not be written, with the reason: claiming success for them
         // would leave the user looking for files that are not there.
         QStringList failures;
-        auto save = [&](const QImage& picture, const QString& name) {
+        // Empty when the picture was written, else the failure as the user reads it.
+        auto save = [folder, stamp](const QImage& picture, const QString& name) {
             const QString path = folder + stamp + name;
             QString error;
-            if (!SavePicture(picture, path, "jpg", &error))
-                failures << path + QStringLiteral(" (") + error + QLatin1Char(')');
+            return SavePicture(picture, path, "jpg", &error)
+                       ? QString()
+                       : path + QStringLiteral(" (") + error + QLatin1Char(')');
         };
-        save(front, QStringLiteral("_front.jpg"));
+        // The rear picture is encoded on a thread of its own while this one encodes the front:
+        // the two together take hardly longer than the front alone.
         QImage rear;
+        std::future<QString> rearSaved;
         if (hasTwoVideoStreams() && m_player.GrabFrame(1, rear))
-            save(rear, QStringLiteral("_rear.jpg"));
+            rearSaved = std::async(std::launch::async, save, rear, QStringLiteral("_rear.jpg"));
+        failures << save(front, QStringLiteral("_front.jpg"));
+        if (rearSaved.valid())
+            failures << rearSaved.get();
+        failures.removeAll(QString());
 
         if (!failures.isEmpty()) {
             ShowMessage(kMessageWarning, LabelText(Label::PictureNotSaved, m_languageIndex) +

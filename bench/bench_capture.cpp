@@ -97,13 +97,22 @@ int main(int argc, char** argv)
     std::vector<double> ours;
     std::vector<double> bare;
     QElapsedTimer clock;
+    // Both sides write new files into a folder that is there: the files of the round before go
+    // first, outside the timing.
+    auto removeFiles = [](const QString& folder) {
+        QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files))
+            dir.remove(name);
+    };
+    QDir().mkpath(paths.captureFolder());
     for (int i = 0; i < kRounds; ++i) {
+        removeFiles(bareFolder);
         clock.start();
         QImageWriter(bareFolder + QStringLiteral("front.jpg"), "jpg").write(front);
         QImageWriter(bareFolder + QStringLiteral("rear.jpg"), "jpg").write(rear);
         bare.push_back(clock.nsecsElapsed() / 1e6);
 
-        QDir(paths.captureFolder()).removeRecursively();
+        removeFiles(paths.captureFolder());
         dlg.OnTimer(CCorvaneDlg::kTimerBusy); // the busy time of the capture before is over
         clock.start();
         QTest::mouseClick(dlg.button(layout::IDC_CAPTURE), Qt::LeftButton);

@@ -43,15 +43,19 @@ void setColorimetry(SwsContext* context, const GstVideoInfo& in)
 
 } // namespace
 
-FrameRenderer::FrameRenderer(VideoFrameTarget* target) : m_target(target) {}
+FrameRenderer::FrameRenderer(VideoFrameTarget* target) : m_target(target)
+{
+    m_full.keepPicture = true;
+}
 
 FrameRenderer::~FrameRenderer()
 {
     clear();
-    sws_freeContext(m_converter);
+    sws_freeContext(m_display.context);
+    sws_freeContext(m_full.context);
 }
 
-QImage FrameRenderer::convert(GstSample* sample, QSize size, bool cached) const
+QImage FrameRenderer::convert(GstSample* sample, QSize size, Conversion& conversion) const
 {
     GstCaps* caps = gst_sample_get_caps(sample);
     GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -78,35 +82,33 @@ QImage FrameRenderer::convert(GstSample* sample, QSize size, bool cached) const
 
     // A frame shown smaller than it is only needs a quick bilinear scale; a grab at full size is
     // converted without any scaling at all.
-    QImage image(size, QImage::Format_RGB32);
+    QMutexLocker lock(&conversion.mutex);
+    QImage image;
+    if (conversion.keepPicture && conversion.picture.size() == size && conversion.picture.isDetached())
+        image = std::move(conversion.picture); // alone again: bits() below does not copy it
+    else
+        image = QImage(size, QImage::Format_RGB32);
     uint8_t* destination[4] = {image.bits()};
     const int destinationStrides[4] = {static_cast<int>(image.bytesPerLine())};
     const int flags = size == QSize(width, height) ? SWS_POINT : SWS_FAST_BILINEAR;
+    conversion.context =
+        sws_getCachedContext(conversion.context, width, height, format, size.width(), size.height(),
+                             AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
     bool converted = false;
-    auto run = [&](SwsContext* context) {
-        if (!context)
-            return;
-        setColorimetry(context, in);
-        converted = sws_scale(context, planes, strides, 0, height, destination, destinationStrides) > 0;
-    };
-    if (cached) {
-        QMutexLocker lock(&m_converterMutex);
-        m_converter = sws_getCachedContext(m_converter, width, height, format, size.width(), size.height(),
-                                           AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
-        run(m_converter);
-    } else {
-        SwsContext* context = sws_getContext(width, height, format, size.width(), size.height(),
-                                             AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
-        run(context);
-        sws_freeContext(context);
+    if (conversion.context) {
+        setColorimetry(conversion.context, in);
+        converted =
+            sws_scale(conversion.context, planes, strides, 0, height, destination, destinationStrides) > 0;
     }
+    if (conversion.keepPicture)
+        conversion.picture = image;
     gst_video_frame_unmap(&frame);
     return converted ? image : QImage();
 }
 
 void FrameRenderer::present(GstSample* sample)
 {
-    const QImage image = m_target ? convert(sample, m_target->displaySize(), true) : QImage();
+    const QImage image = m_target ? convert(sample, m_target->displaySize(), m_display) : QImage();
     {
         QMutexLocker lock(&m_sampleMutex);
         if (m_last)
@@ -127,7 +129,7 @@ void FrameRenderer::presentAgain()
     }
     if (!sample || !m_target)
         return;
-    const QImage image = convert(sample, m_target->displaySize(), true);
+    const QImage image = convert(sample, m_target->displaySize(), m_display);
     gst_sample_unref(sample);
     if (!image.isNull())
         m_target->deliver(image);
@@ -143,7 +145,7 @@ QImage FrameRenderer::fullFrame() const
     }
     if (!sample)
         return {};
-    const QImage image = convert(sample, QSize(), false);
+    const QImage image = convert(sample, QSize(), m_full);
     gst_sample_unref(sample);
     return image;
 }

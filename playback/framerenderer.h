@@ -32,15 +32,26 @@ public:
     void clear();
 
 private:
-    QImage convert(GstSample* sample, QSize size, bool cached) const;
+    // One conversion set-up: libswscale keeps its context while the input format and the output
+    // size stay the same.
+    struct Conversion
+    {
+        QMutex mutex;
+        SwsContext* context = nullptr; // protected by mutex
+        // The picture of the last conversion, written over by the next one once nobody holds it
+        // any more: a grab at 1080p would otherwise fault in 8 fresh megabytes each time.
+        QImage picture; // protected by mutex; kept only where keepPicture says so
+        bool keepPicture = false;
+    };
+    QImage convert(GstSample* sample, QSize size, Conversion& conversion) const;
 
     VideoFrameTarget* m_target;
     mutable QMutex m_sampleMutex;
     GstSample* m_last = nullptr; // protected by m_sampleMutex
-    // The display conversion is set up once per input format and window size (libswscale keeps
-    // its context while nothing changes).
-    mutable QMutex m_converterMutex;
-    mutable SwsContext* m_converter = nullptr; // protected by m_converterMutex
+    // Frames for the window (a new picture each: the window keeps it while it paints), and
+    // grabs at full size.
+    mutable Conversion m_display;
+    mutable Conversion m_full;
 };
 
 } // namespace talvo

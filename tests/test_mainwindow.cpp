@@ -1,6 +1,7 @@
 // The main window's start and its close command.
 #include "app/ccorvanedlg.h"
 #include "app/mainlayout.h"
+#include "capture/ccapturemapdlg.h"
 #include "core/inifile.h"
 #include "core/tempfiles.h"
 #include "i18n/labels.h"
@@ -207,22 +208,32 @@ TEST_F(MainWindowTest, TheCloseQuestionComesInTheSkinnedMessageBox)
 
 namespace {
 
-TEST(MainWindowMaps, TheLargeMapLoadsAfterTheSmallOneAndTheFilesStayUntilBothHaveThem)
+TEST(MainWindowMaps, TheMapsLoadOneAfterAnotherAndTheFilesStayUntilAllHaveThem)
 {
     talvo::test::MainWindowHarness h;
     CCorvaneDlg& dlg = h.window();
     ASSERT_NE(dlg.largeMap(), nullptr);
+    ASSERT_NE(dlg.captureMap(), nullptr);
     EXPECT_FALSE(dlg.largeMap()->isLoadStarted()) << "the first page the user sees loads alone";
+    EXPECT_FALSE(dlg.captureMap()->isLoadStarted());
 
     ASSERT_TRUE(h.WaitFor([&] { return dlg.smallMap()->isPageReady(); }, 30000));
     EXPECT_TRUE(dlg.largeMap()->isLoadStarted());
     const QString page = h.paths().driveRoot + QStringLiteral("temp/_map.html");
     if (!dlg.largeMap()->isPageReady()) {
         // The small map is done with the files (its clean-up asks now), the large one is not.
+        EXPECT_FALSE(dlg.captureMap()->isLoadStarted()) << "the report's map comes last";
         dlg.DeleteMapFiles();
         EXPECT_TRUE(QFile::exists(page));
     }
     ASSERT_TRUE(h.WaitFor([&] { return dlg.largeMap()->isPageReady(); }, 30000));
+    EXPECT_TRUE(dlg.captureMap()->isLoadStarted());
+    if (!dlg.captureMap()->isPageLoaded()) {
+        dlg.DeleteMapFiles();
+        EXPECT_TRUE(QFile::exists(page)) << "the report's map still needs them";
+    }
+    // Asked for while a page still loads, the files go once it has them.
+    ASSERT_TRUE(h.WaitFor([&] { return dlg.captureMap()->isPageLoaded(); }, 30000));
     dlg.DeleteMapFiles();
     EXPECT_FALSE(QFile::exists(page));
     EXPECT_GE(dlg.startupDelay(), 2);
