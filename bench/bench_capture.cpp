@@ -1,5 +1,7 @@
-// The capture command on the paused 1080p + 720p recording, from the button to both JPEG files on
-// disk, against encoding the same two grabbed frames with Qt's image writer alone in the same run.
+// The capture command on the paused 1080p + 720p recording, from the click on the button to both
+// JPEG files on disk (the completion question), against encoding the same two grabbed frames
+// with Qt's image writer alone in the same run.
+// writer alone in the same run.
 #include "app/ccorvanedlg.h"
 #include "app/mainlayout.h"
 #include "benchmedia.h"
@@ -27,7 +29,7 @@ using namespace talvo;
 
 namespace {
 
-constexpr int kRounds = 11;
+constexpr int kRounds = 21;
 
 const QStringList kCardNames = {QStringLiteral("H260115_101500_N.mp4")};
 
@@ -58,8 +60,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the window said: %s\n", qPrintable(text));
         return kIdOk;
     });
-    dlg.setAskChoiceFunction(
-        [](QWidget*, const QString&, const QString&, const QString&) { return kIdCancel; });
+    // The completion question comes once both files are written: that moment ends a round (the
+    // repaint of the window enabled again follows, as it does after any command).
+    QElapsedTimer clock;
+    double asked = -1;
+    dlg.setAskChoiceFunction([&](QWidget*, const QString&, const QString&, const QString&) {
+        asked = clock.nsecsElapsed() / 1e6;
+        return kIdCancel;
+    });
     dlg.setFolderChooser([&](QWidget*, const QString&, const QString&) { return card; });
     dlg.OnInitDialog();
     dlg.show();
@@ -96,7 +104,6 @@ int main(int argc, char** argv)
 
     std::vector<double> ours;
     std::vector<double> bare;
-    QElapsedTimer clock;
     // Both sides write new files into a folder that is there: the files of the round before go
     // first, outside the timing.
     auto removeFiles = [](const QString& folder) {
@@ -105,6 +112,7 @@ int main(int argc, char** argv)
             dir.remove(name);
     };
     QDir().mkpath(paths.captureFolder());
+    CxSkinButton* capture = dlg.button(layout::IDC_CAPTURE);
     for (int i = 0; i < kRounds; ++i) {
         removeFiles(bareFolder);
         clock.start();
@@ -114,9 +122,17 @@ int main(int argc, char** argv)
 
         removeFiles(paths.captureFolder());
         dlg.OnTimer(CCorvaneDlg::kTimerBusy); // the busy time of the capture before is over
+        // The pointer comes to the button first, as a user's does: its tip shows before the click.
+        QTest::mouseMove(capture, capture->rect().center());
+        bench::WaitUntil([] { return false; }, 50);
         clock.start();
-        QTest::mouseClick(dlg.button(layout::IDC_CAPTURE), Qt::LeftButton);
-        ours.push_back(clock.nsecsElapsed() / 1e6);
+        asked = -1;
+        QTest::mouseClick(capture, Qt::LeftButton);
+        if (asked < 0) {
+            std::fprintf(stderr, "the capture asked nothing\n");
+            return 1;
+        }
+        ours.push_back(asked);
         if (QDir(paths.captureFolder()).entryList(QDir::Files).size() != 2) {
             std::fprintf(stderr, "the capture did not write two pictures\n");
             return 1;
