@@ -1,7 +1,6 @@
 // The capture command on the paused 1080p + 720p recording, from the click on the button to both
 // JPEG files on disk (the completion question), against encoding the same two grabbed frames
 // with Qt's image writer alone in the same run.
-// writer alone in the same run.
 #include "app/ccorvanedlg.h"
 #include "app/mainlayout.h"
 #include "benchmedia.h"
