@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace talvo;
 
@@ -156,6 +157,8 @@ void CCorvaneDlg::PrintStep3()
         m_printWindow->move(0, 0);
         m_printWindow->show();
     }
-    m_printWindow->LoadPage(page);
+    // "H260112_074501_N_report": the file the print dialog suggests names the recording.
+    m_printWindow->LoadPage(page,
+                            QFileInfo(m_fileLabel->text()).completeBaseName() + QStringLiteral("_report"));
     setEnabled(true);
 }

@@ -35,8 +35,9 @@ CPrintDlg::CPrintDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frameless
 
 CPrintDlg::~CPrintDlg() = default;
 
-void CPrintDlg::LoadPage(const QString& path)
+void CPrintDlg::LoadPage(const QString& path, const QString& documentName)
 {
+    m_documentName = documentName.isEmpty() ? QStringLiteral("report") : documentName;
     m_timers.KillTimer(kTimerPrint);
     m_browser->Navigate(path);
 }
@@ -56,7 +57,7 @@ void CPrintDlg::Print()
         return;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setResolution(kPrinterDpi);
-    m_printer->setDocName(m_browser->title().isEmpty() ? QStringLiteral("Report") : m_browser->title());
+    m_printer->setDocName(m_documentName);
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const bool chosen = m_printDialog ? m_printDialog(*m_printer, owner)
                                       : QPrintDialog(m_printer.get(), owner).exec() == QDialog::Accepted;

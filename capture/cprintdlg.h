@@ -36,8 +36,9 @@ public:
     explicit CPrintDlg(QWidget* parent);
     ~CPrintDlg() override;
 
-    // Loads the page (an absolute path); printing follows once it has loaded.
-    void LoadPage(const QString& path);
+    // Loads the page (an absolute path); printing follows once it has loaded. The document name
+    // is what the print dialog suggests for a file and what printer queues show.
+    void LoadPage(const QString& path, const QString& documentName = QString());
     void setPrintDialogFunction(PrintDialogFunction function) { m_printDialog = std::move(function); }
 
     void OnTimer(int id);
@@ -58,6 +59,7 @@ private:
     PrintDialogFunction m_printDialog;
     std::unique_ptr<QPrinter> m_printer; // lives until the browser has finished with it
     bool m_printing = false;
+    QString m_documentName;
     WindowTimers m_timers;
 };
 

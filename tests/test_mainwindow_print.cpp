@@ -43,6 +43,7 @@ protected:
         dlg().setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)); });
         dlg().setPrintDialogFunction([this](QPrinter& printer, QWidget*) {
             ++m_dialogs;
+            m_documentName = printer.docName();
             if (m_cancel)
                 return false;
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -64,6 +65,7 @@ protected:
     QTemporaryDir m_out;
     QString m_pdf = m_out.filePath(QStringLiteral("report.pdf"));
     int m_dialogs = 0;
+    QString m_documentName;
     bool m_cancel = false;
     bool m_finished = false;
 };
@@ -99,6 +101,7 @@ TEST_F(PrintTest, ReportOfTheSecondShownGoesToAPdfWithPicturesMapValuesAndMemo)
     EXPECT_EQ(h.asked()[0].type, kMessageInformation);
     EXPECT_EQ(h.asked()[0].text, LabelText(Label::PreparingPrint, dlg().languageIndex()));
     EXPECT_EQ(m_dialogs, 1);
+    EXPECT_EQ(m_documentName, QStringLiteral("H260112_074501_N_report"));
     EXPECT_TRUE(dlg().isEnabled());
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "a print job does not resume playing";
     EXPECT_FALSE(dlg().captureMap()->isVisible());
@@ -181,6 +184,17 @@ TEST_F(PrintTest, PreparingMessageBoxIsClosedByTheSecondStep)
     ASSERT_TRUE(h.WaitFor([&] { return m_dialogs == 1; }, 20000));
     EXPECT_FALSE(QFile::exists(m_pdf));
     EXPECT_TRUE(dlg().isEnabled());
+}
+
+TEST_F(PrintTest, AReportThatCannotBeWrittenToItsFileIsReported)
+{
+    m_pdf = m_out.filePath(QStringLiteral("no/such/folder/report.pdf"));
+    Open(kFirstLine);
+    h.ClickButton(IDC_PRINT);
+    ASSERT_TRUE(h.WaitFor([&] { return h.asked().size() == 2; }, 30000));
+    EXPECT_EQ(h.asked()[1].type, kMessageWarning);
+    EXPECT_EQ(h.asked()[1].text, LabelText(Label::ReportNotPrinted, dlg().languageIndex()));
+    EXPECT_FALSE(QFile::exists(m_pdf));
 }
 
 TEST_F(PrintTest, RecordingWithoutGpsShowsNoMapAndNoGpsInfo)
