@@ -85,28 +85,49 @@ int CatalogueScanner::ScanRecordings(const QString& root, RecordingCatalogue& ca
     m_scanStamp = m_stampSource();
     m_names.clear();
     m_foldersWithInfo.clear();
-    m_unmarkedFolders.clear();
+    m_recIdsByFolder.clear();
+    m_folderOrder.clear();
+    m_found.store(0, std::memory_order_relaxed);
 
     ScanFolder(QString(), 0);
 
     catalogue.clear();
+    // A scan stopped half-way has not seen every recording: purging now would delete the rows
+    // of the ones it did not reach.
+    if (isCancelled()) {
+        m_names.clear();
+        return 0;
+    }
     if (!m_names.empty()) {
         catalogue.reserve(m_names.size());
         for (const CRecListData& name : m_names)
             ParseRecordingName(catalogue, name);
-
-        // A folder whose files are not contiguous in the array is purged more than once; the
-        // second pass finds nothing left to delete.
-        purgeFolder(QString());
-        QString previous;
-        for (const CRecListData& name : m_names) {
-            if (name.relativePath != previous && !name.relativePath.isEmpty())
-                purgeFolder(name.relativePath);
-            previous = name.relativePath;
-        }
+        RefreshDatabases();
     }
     m_names.clear();
     return static_cast<int>(catalogue.size());
+}
+
+void CatalogueScanner::RefreshDatabases()
+{
+    // The root is purged even when it holds no recording of its own; any other folder only when
+    // the scan took recordings from it. Whether a folder has a database was seen when it was
+    // listed, moments ago.
+    QStringList folders{QString()};
+    for (const QString& folder : std::as_const(m_folderOrder)) {
+        if (!folder.isEmpty())
+            folders << folder;
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        if (isCancelled())
+            return;
+        if (!m_foldersWithInfo.contains(folder))
+            continue;
+        // A failure leaves this folder's rows as they were (the transaction is rolled back) and
+        // the scan goes on with the next folder.
+        RefreshFolder(m_db, InfoFilePath(m_root, prefixOf(folder)), m_scanStamp,
+                      m_recIdsByFolder.value(folder));
+    }
 }
 
 // The root is the listing at depth 0.
@@ -119,6 +140,8 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
     if (listing) {
         QString duplicateKey;
         for (const ListedName& entry : *listing) {
+            if (isCancelled())
+                return;
             if (entry.isDirectory) {
                 ++seenFolders;
                 if (entry.name.size() > kFolderNameLimit || depth >= kScanDepth)
@@ -133,6 +156,7 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
             if (entry.name.chopped(4) == duplicateKey)
                 continue;
             m_names.push_back({relativePath, entry.name});
+            m_found.fetch_add(1, std::memory_order_relaxed);
             ++takenFiles;
             duplicateKey = DuplicateKeyOfName(entry.name);
         }
@@ -151,25 +175,18 @@ void CatalogueScanner::ParseRecordingName(RecordingCatalogue& catalogue, const C
     catalogue.push_back(MakeRecordingEntry(name.relativePath, name.fileName));
     const RecordingEntry& entry = catalogue.back();
 
-    // Whether the folder has a database was seen when it was listed, moments ago. Asking the file
-    // system again for every recording took two thirds of a scan's time.
-    if (m_foldersWithInfo.contains(name.relativePath) &&
-        !MarkPresent(m_db, InfoFilePath(m_root, entry.folderPrefix), m_scanStamp, entry.recId))
-        m_unmarkedFolders.insert(name.relativePath);
+    // Stamped with the rest of its folder once every name is in.
+    auto folder = m_recIdsByFolder.find(name.relativePath);
+    if (folder == m_recIdsByFolder.end()) {
+        folder = m_recIdsByFolder.insert(name.relativePath, {});
+        m_folderOrder << name.relativePath;
+    }
+    folder->push_back(entry.recId);
 
     // Names mostly arrive in time order, so this insertion step rarely moves far. Equal RecIds
     // keep their collection order.
     for (std::size_t i = catalogue.size() - 1; i > 0 && catalogue[i - 1].recId > catalogue[i].recId; --i)
         std::swap(catalogue[i - 1], catalogue[i]);
-}
-
-void CatalogueScanner::purgeFolder(const QString& relativePath)
-{
-    if (m_unmarkedFolders.contains(relativePath))
-        return;
-    const QString infoPath = InfoFilePath(m_root, prefixOf(relativePath));
-    if (QFile::exists(infoPath))
-        PurgeAbsent(m_db, infoPath, m_scanStamp);
 }
 
 } // namespace talvo

@@ -7,9 +7,12 @@
 #include "recordings/cppsqlite3.h"
 #include "recordings/recordingentry.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -47,19 +50,33 @@ public:
     // The stamp of the last scan.
     qint32 scanStamp() const { return m_scanStamp; }
 
+    // Recordings found so far by the scan under way; may be read from any thread.
+    int recordingsFound() const { return m_found.load(std::memory_order_relaxed); }
+    // Asks a scan under way (on another thread) to stop at the next file or folder. A stopped
+    // scan touches no info database and leaves the catalogue empty.
+    void Cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
+    bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
+
+    // How long a folder's database may stay locked by another program before its refresh is
+    // given up (SQLite's busy timeout).
+    void setBusyTimeout(int milliseconds) { m_db.setBusyTimeout(milliseconds); }
+
 private:
     void ScanFolder(const QString& relativePath, int depth);
     void ParseRecordingName(RecordingCatalogue& catalogue, const CRecListData& name);
-    void purgeFolder(const QString& relativePath);
+    void RefreshDatabases();
 
     StampSource m_stampSource;
     QString m_root;
     qint32 m_scanStamp = 0;
     std::vector<CRecListData> m_names; // in collection order; empty between scans
     QSet<QString> m_foldersWithInfo;   // as listed by this scan
-    // Folders where stamping a present recording failed: purging them would delete the rows of
-    // that recording, which is still on the card.
-    QSet<QString> m_unmarkedFolders;
+    // The RecIds of each folder's recordings in collection order, and the folders in the order
+    // they first appear; each folder's database is refreshed in one transaction.
+    QHash<QString, std::vector<double>> m_recIdsByFolder;
+    QStringList m_folderOrder;
+    std::atomic<int> m_found{0};
+    std::atomic<bool> m_cancelled{false};
     CppSQLite3DB m_db;
 };
 

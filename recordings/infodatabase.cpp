@@ -52,7 +52,8 @@ bool backUpFile(const QString& from, const QString& to)
     return out.flush() && out.commit();
 }
 
-bool runTransaction(CppSQLite3DB& db, const QString& infoPath, std::initializer_list<QString> statements)
+template<typename Statements>
+bool runTransaction(CppSQLite3DB& db, const QString& infoPath, const Statements& statements)
 {
     bool committed = false;
     try {
@@ -91,15 +92,29 @@ QString InfoBackupPath(const QString& root, const QString& folderPrefix)
 bool MarkPresent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp, double recId)
 {
     return runTransaction(db, infoPath,
-                          {QString::asprintf(kMarkPresent, kMemoTable, scanStamp, recId),
-                           QString::asprintf(kMarkPresent, kBookmarkTable, scanStamp, recId)});
+                          QStringList{QString::asprintf(kMarkPresent, kMemoTable, scanStamp, recId),
+                                      QString::asprintf(kMarkPresent, kBookmarkTable, scanStamp, recId)});
 }
 
 bool PurgeAbsent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp)
 {
     return runTransaction(db, infoPath,
-                          {QString::asprintf(kPurgeAbsent, kMemoTable, scanStamp),
-                           QString::asprintf(kPurgeAbsent, kBookmarkTable, scanStamp)});
+                          QStringList{QString::asprintf(kPurgeAbsent, kMemoTable, scanStamp),
+                                      QString::asprintf(kPurgeAbsent, kBookmarkTable, scanStamp)});
+}
+
+bool RefreshFolder(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp,
+                   const std::vector<double>& recIds)
+{
+    QStringList statements;
+    statements.reserve(static_cast<qsizetype>(recIds.size()) * 2 + 2);
+    for (const double recId : recIds) {
+        statements << QString::asprintf(kMarkPresent, kMemoTable, scanStamp, recId)
+                   << QString::asprintf(kMarkPresent, kBookmarkTable, scanStamp, recId);
+    }
+    statements << QString::asprintf(kPurgeAbsent, kMemoTable, scanStamp)
+               << QString::asprintf(kPurgeAbsent, kBookmarkTable, scanStamp);
+    return runTransaction(db, infoPath, statements);
 }
 
 std::optional<QString> InfoDatabase::LoadRecordingInfo(const QString& root, const RecordingEntry& entry,

@@ -28,6 +28,13 @@ bool MarkPresent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp, do
 // Likewise deletes every row whose stamp is not scanStamp. Rows never stamped (NULL) stay.
 bool PurgeAbsent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp);
 
+// A whole folder's refresh in one transaction: the MarkPresent statements for each of recIds in
+// turn, then the PurgeAbsent statements. The rows end up exactly as with one transaction each,
+// for the cost of one (a transaction is four syncs of the card). False, with everything rolled
+// back, on any database error.
+bool RefreshFolder(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp,
+                   const std::vector<double>& recIds);
+
 class InfoDatabase
 {
 public:

@@ -2,10 +2,12 @@
 // folders go, and how the info databases are stamped and purged.
 #include "infotestutil.h"
 #include "recordings/catalogue.h"
+#include "recordings/infodatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -267,6 +269,121 @@ TEST_F(CatalogueTest, FolderWhoseStampFailedIsNotPurged)
                            QStringLiteral("memo|991231235959|gone|5")}));
     EXPECT_EQ(infoRows(m_root + QLatin1String("Open/info")),
               QStringList({QStringLiteral("memo|130512142233|present|1700000000")}));
+}
+
+// What the scan did to the databases, done the slow way: one transaction per recording (in
+// collection order, which the catalogue's RecId order does not change for a folder's rows), then
+// one purge per folder. The merged transactions must leave exactly these rows.
+void RefreshOneByOne(const QString& root, const RecordingCatalogue& catalogue)
+{
+    CppSQLite3DB db;
+    QStringList folders{QString()};
+    for (const RecordingEntry& entry : catalogue) {
+        const QString info = InfoFilePath(root, entry.folderPrefix);
+        if (QFile::exists(info))
+            MarkPresent(db, info, kStamp, entry.recId);
+        if (!folders.contains(entry.folderPrefix))
+            folders << entry.folderPrefix;
+    }
+    for (const QString& prefix : folders) {
+        if (QFile::exists(InfoFilePath(root, prefix)))
+            PurgeAbsent(db, InfoFilePath(root, prefix), kStamp);
+    }
+}
+
+TEST_F(CatalogueTest, OneTransactionPerFolderLeavesTheRowsOfOnePerRecording)
+{
+    // Three folders with databases; one RecId in two folders; vanished recordings, a memo row
+    // never stamped, bookmarks on present and vanished recordings; a folder without database.
+    touch({QStringLiteral("H130512_142233_N.mp4"), QStringLiteral("A/H130512_142233_N.mp4"),
+           QStringLiteral("A/H130512_150000_E.mp4"), QStringLiteral("A/B/260101_000000_I0.mp4"),
+           QStringLiteral("C/H130601_120000_P.mp4")});
+    const QStringList rootRows = {
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'root', '5' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '130512142233', '004', '' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512150000', 'only in A', '5' )"),
+        QStringLiteral(
+            "INSERT INTO veltra_tbl_rec_memo ( RecId, RecMemo ) VALUES ( '120101000000', 'never' )")};
+    const QStringList aRows = {
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'a copy', '7' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512150000', 'event', '' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '130512150000', '010', '' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '130512150000', '015', '' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'vanished', '7' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '991231235959', '001', '7' )")};
+    const QStringList bRows = {
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '260101000000', 'new year', NULL )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '260101000001', 'gone', '' )")};
+    const QStringList infos = {QStringLiteral("info"), QStringLiteral("A/info"), QStringLiteral("A/B/info")};
+    for (const auto& [info, rows] : {std::pair{infos[0], rootRows}, {infos[1], aRows}, {infos[2], bRows}})
+        makeInfo(m_root + info, rows);
+
+    // The same card twice: scanned, and refreshed one recording at a time.
+    const QString reference = m_dir.path() + QLatin1String("/reference/");
+    ASSERT_TRUE(QDir().mkpath(reference));
+    for (const QString& file :
+         {QStringLiteral("info"), QStringLiteral("A/info"), QStringLiteral("A/B/info")}) {
+        QDir().mkpath(QFileInfo(reference + file).path());
+        ASSERT_TRUE(QFile::copy(m_root + file, reference + file));
+    }
+
+    ASSERT_EQ(scan(), 5);
+    RefreshOneByOne(reference, m_catalogue);
+    for (const QString& info : infos) {
+        SCOPED_TRACE(info.toStdString());
+        const QStringList rows = infoRows(m_root + info);
+        EXPECT_EQ(rows, infoRows(reference + info));
+        EXPECT_FALSE(rows.isEmpty());
+    }
+    // And those rows are the ones meant: present stamped, vanished gone, never stamped kept.
+    EXPECT_EQ(infoRows(m_root + infos[1]),
+              QStringList({QStringLiteral("mark|130512150000|010|1700000000"),
+                           QStringLiteral("mark|130512150000|015|1700000000"),
+                           QStringLiteral("memo|130512142233|a copy|1700000000"),
+                           QStringLiteral("memo|130512150000|event|1700000000")}));
+    EXPECT_TRUE(infoRows(m_root + infos[0]).contains(QStringLiteral("memo|120101000000|never|<null>")));
+}
+
+TEST_F(CatalogueTest, AFolderLockedByAnotherProgramKeepsItsRowsAndTheOthersAreRefreshed)
+{
+    touch({QStringLiteral("Locked/H130512_142233_N.mp4"), QStringLiteral("Open/H130512_142233_N.mp4")});
+    const QStringList rows = {
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'present', '5' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )")};
+    makeInfo(m_root + QLatin1String("Locked/info"), rows);
+    makeInfo(m_root + QLatin1String("Open/info"), rows);
+
+    // Another program holds the database for the whole scan.
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {m_root + QLatin1String("Locked/info")});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+
+    CatalogueScanner scanner([] { return kStamp; });
+    scanner.setBusyTimeout(200); // the real wait is a minute
+    EXPECT_EQ(scanner.ScanRecordings(m_root, m_catalogue), 2);
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+
+    EXPECT_EQ(infoRows(m_root + QLatin1String("Locked/info")),
+              QStringList({QStringLiteral("memo|130512142233|present|5"),
+                           QStringLiteral("memo|991231235959|gone|5")}));
+    EXPECT_EQ(infoRows(m_root + QLatin1String("Open/info")),
+              QStringList({QStringLiteral("memo|130512142233|present|1700000000")}));
+}
+
+TEST_F(CatalogueTest, AStoppedScanTouchesNoDatabase)
+{
+    touch(QStringLiteral("H130512_142233_N.mp4"));
+    const QString info = m_root + QLatin1String("info");
+    makeInfo(info,
+             {QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )")});
+    CatalogueScanner scanner([] { return kStamp; });
+    scanner.Cancel();
+    EXPECT_EQ(scanner.ScanRecordings(m_root, m_catalogue), 0);
+    EXPECT_TRUE(m_catalogue.empty());
+    EXPECT_EQ(infoRows(info), QStringList({QStringLiteral("memo|991231235959|gone|5")}));
 }
 
 } // namespace
