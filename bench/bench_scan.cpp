@@ -1,6 +1,9 @@
 // Scanning a card of 5,000 recordings in 100 folders against `find` listing the same tree, both
-// timed in this run on this machine. The scan runs twice: on a card without info databases (the
-// goal) and with one in every folder, where each recording's stamp is its own transaction.
+// timed in this run on this machine. The scan runs twice: on a card without info databases and
+// with one in every folder (a memo row for each recording, a bookmark for every other one). With
+// databases the scan is also held against a floor: `find` plus, for each folder, one bare SQLite
+// transaction running the same UPDATE and DELETE statements through the C API; and the syncs
+// (fsync, fdatasync) the scan makes are counted in this process.
 //
 //   bench_scan [folder]    (default: a temporary folder)
 #include "recordings/catalogue.h"
@@ -15,11 +18,43 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
+#include <dlfcn.h>
+
 using namespace talvo;
+
+namespace {
+
+std::atomic<int> g_syncs{0};
+
+template<typename Fn>
+Fn nextDefinition(const char* name)
+{
+    return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+// Every sync of this process goes through here (SQLite's among them) and is counted.
+extern "C" int fsync(int fd)
+{
+    static const auto real = nextDefinition<int (*)(int)>("fsync");
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = nextDefinition<int (*)(int)>("fdatasync");
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
+    return real(fd);
+}
 
 namespace {
 
@@ -27,8 +62,10 @@ constexpr int kFolders = 100;
 constexpr int kPerFolder = 50;
 constexpr int kFindRuns = 7;
 constexpr int kScanRuns = 7;
-constexpr int kScanRunsWithDatabases = 1; // each run takes a minute: one commit per recording
+constexpr int kScanRunsWithDatabases = 5;
 constexpr double kGoal = 3;
+constexpr double kDatabaseGoal = 1.5;
+constexpr int kSyncsPerFolderGoal = 4;
 
 QString folderName(int folder)
 {
@@ -94,6 +131,37 @@ bool addInfoDatabases(const QString& root)
     return true;
 }
 
+// The floor of the scan with databases: for each folder, its database opened and, in one
+// transaction, the two stamping UPDATEs of each of its recordings and the two DELETEs of the
+// purge, through SQLite's C API with nothing around them.
+bool bareTransactions(const QString& root, qint32 stamp)
+{
+    for (int folder = 0; folder < kFolders; ++folder) {
+        sqlite3* db = nullptr;
+        const QByteArray path = QFile::encodeName(InfoFilePath(root, folderName(folder) + QLatin1Char('/')));
+        if (sqlite3_open(path.constData(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            return false;
+        }
+        QByteArray sql = "BEGIN;";
+        for (int file = 0; file < kPerFolder; ++file) {
+            const QByteArray recId = RecIdText(RecIdOfName(fileName(folder, file))).toLatin1();
+            for (const char* table : {"veltra_tbl_rec_memo", "veltra_tbl_rec_bookmark"})
+                sql += QByteArray("UPDATE ") + table + " SET ReadId = '" + QByteArray::number(stamp) +
+                       "' WHERE RecId = '" + recId + "';";
+        }
+        for (const char* table : {"veltra_tbl_rec_memo", "veltra_tbl_rec_bookmark"})
+            sql +=
+                QByteArray("DELETE FROM ") + table + " WHERE ReadId != '" + QByteArray::number(stamp) + "';";
+        sql += "COMMIT;";
+        const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 double bestMs(int runs, const std::function<bool()>& work)
 {
     double best = -1;
@@ -146,18 +214,36 @@ int main(int argc, char** argv)
     }
     if (!addInfoDatabases(root))
         return 1;
-    const double withDatabasesMs = bestMs(kScanRunsWithDatabases, scanOnce);
-    const double findAgainMs = bestMs(kFindRuns, [&root] { return runFind(root); });
-    if (withDatabasesMs <= 0 || findAgainMs <= 0) {
+    g_syncs.store(0);
+    if (!scanOnce()) {
         std::fprintf(stderr, "bench_scan: the scan with info databases failed\n");
         return 1;
     }
+    const int syncs = g_syncs.load();
+    const double withDatabasesMs = bestMs(kScanRunsWithDatabases, scanOnce);
+    const double findAgainMs = bestMs(kFindRuns, [&root] { return runFind(root); });
+    const qint32 stamp = CurrentScanStamp();
+    const double bareMs =
+        bestMs(kScanRunsWithDatabases, [&root, stamp] { return bareTransactions(root, stamp); });
+    if (withDatabasesMs <= 0 || findAgainMs <= 0 || bareMs <= 0) {
+        std::fprintf(stderr, "bench_scan: the scan with info databases or its floor failed\n");
+        return 1;
+    }
+    const double floorMs = findAgainMs + bareMs;
 
     std::printf("card: %d recordings in %d folders under %s\n", expected, kFolders, qPrintable(root));
     std::printf("find: %.2f ms (best of %d), with info databases on the card %.2f ms\n", findMs, kFindRuns,
                 findAgainMs);
-    std::printf("scan with info databases: %.1f ms (best of %d), ratio %.1f\n", withDatabasesMs,
-                kScanRunsWithDatabases, withDatabasesMs / findAgainMs);
+    std::printf("scan with info databases: %.1f ms (best of %d), ratio to find %.1f; floor (find + one bare "
+                "transaction per folder) %.1f ms\n",
+                withDatabasesMs, kScanRunsWithDatabases, withDatabasesMs / findAgainMs, floorMs);
+    std::printf(
+        "syncs made by one scan with info databases: %d, %.1f per folder with a database (goal <= %d)\n",
+        syncs, static_cast<double>(syncs) / kFolders, kSyncsPerFolderGoal);
+    if (syncs == 0)
+        std::printf("warning: no sync was counted; the count does not reach SQLite's calls here\n");
+    std::printf("scan with info databases: ratio %.2f (goal <= %.1f)\n", withDatabasesMs / floorMs,
+                kDatabaseGoal);
     std::printf("scan without info databases: %.2f ms (best of %d)\n", plainMs, kScanRuns);
     std::printf("scan: ratio %.2f (goal <= %.0f)\n", plainMs / findMs, kGoal);
     return 0;

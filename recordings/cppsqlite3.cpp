@@ -184,6 +184,15 @@ void CppSQLite3DB::close()
     m_db = nullptr;
 }
 
+void CppSQLite3DB::execScript(const QByteArray& utf8Sql)
+{
+    if (!m_db)
+        throwWrapperError(u"Database not open");
+    const int result = sqlite3_exec(m_db, utf8Sql.constData(), nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        throw CppSQLite3Exception(result, connectionMessage(m_db));
+}
+
 int CppSQLite3DB::changes() const
 {
     return m_db ? sqlite3_changes(m_db) : 0;

@@ -94,6 +94,11 @@ public:
     // never becomes part of the SQL itself.
     CppSQLite3Query execQuery(const QString& sql, std::initializer_list<QString> textParameters = {});
 
+    // Runs every statement of a UTF-8 script in turn (no parameters, no rows); stops at the first
+    // error and throws it. For long runs of fixed statements, where compiling each one apart
+    // from its text would cost more than running it.
+    void execScript(const QByteArray& utf8Sql);
+
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 

@@ -52,15 +52,16 @@ bool backUpFile(const QString& from, const QString& to)
     return out.flush() && out.commit();
 }
 
-template<typename Statements>
-bool runTransaction(CppSQLite3DB& db, const QString& infoPath, const Statements& statements)
+// Opens infoPath, runs body between "begin" and "commit" and closes the file again; any database
+// error rolls everything back. True when committed.
+template<typename Body>
+bool inTransaction(CppSQLite3DB& db, const QString& infoPath, const Body& body)
 {
     bool committed = false;
     try {
         db.open(infoPath);
         db.execQuery(QStringLiteral("begin"));
-        for (const QString& statement : statements)
-            db.execQuery(statement);
+        body();
         db.execQuery(QStringLiteral("commit"));
         committed = true;
     } catch (const CppSQLite3Exception&) {
@@ -75,6 +76,14 @@ bool runTransaction(CppSQLite3DB& db, const QString& infoPath, const Statements&
     } catch (const CppSQLite3Exception&) {
     }
     return committed;
+}
+
+bool runTransaction(CppSQLite3DB& db, const QString& infoPath, const QStringList& statements)
+{
+    return inTransaction(db, infoPath, [&] {
+        for (const QString& statement : statements)
+            db.execQuery(statement);
+    });
 }
 
 } // namespace
@@ -106,15 +115,17 @@ bool PurgeAbsent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp)
 bool RefreshFolder(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp,
                    const std::vector<double>& recIds)
 {
-    QStringList statements;
-    statements.reserve(static_cast<qsizetype>(recIds.size()) * 2 + 2);
+    // The statements are MarkPresent's and PurgeAbsent's to the character, run as one script.
+    QByteArray script;
+    script.reserve(static_cast<qsizetype>(recIds.size()) * 180 + 200);
     for (const double recId : recIds) {
-        statements << QString::asprintf(kMarkPresent, kMemoTable, scanStamp, recId)
-                   << QString::asprintf(kMarkPresent, kBookmarkTable, scanStamp, recId);
+        for (const char* table : {kMemoTable, kBookmarkTable})
+            script += QString::asprintf(kMarkPresent, table, scanStamp, recId).toUtf8() + ';';
     }
-    statements << QString::asprintf(kPurgeAbsent, kMemoTable, scanStamp)
-               << QString::asprintf(kPurgeAbsent, kBookmarkTable, scanStamp);
-    return runTransaction(db, infoPath, statements);
+    for (const char* table : {kMemoTable, kBookmarkTable})
+        script += QString::asprintf(kPurgeAbsent, table, scanStamp).toUtf8() + ';';
+
+    return inTransaction(db, infoPath, [&] { db.execScript(script); });
 }
 
 std::optional<QString> InfoDatabase::LoadRecordingInfo(const QString& root, const RecordingEntry& entry,

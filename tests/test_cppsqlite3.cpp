@@ -143,6 +143,24 @@ TEST_F(CppSQLite3Test, SQLiteErrorsCarryTheirCodeAndMessage)
     }
 }
 
+TEST_F(CppSQLite3Test, ScriptRunsItsStatementsInTurnAndStopsAtTheFirstError)
+{
+    m_db.execScript("CREATE TABLE t ( a NOT NULL ); INSERT INTO t VALUES ( 1 ); INSERT INTO t VALUES ( 2 );");
+    const auto e = thrownBy([&] {
+        m_db.execScript(
+            "INSERT INTO t VALUES ( 3 ); INSERT INTO t VALUES ( NULL ); INSERT INTO t VALUES ( 4 );");
+    });
+    EXPECT_EQ(e.errorCode(), 19);
+    EXPECT_EQ(e.errorMessage(), QStringLiteral("SQLITE_CONSTRAINT[19]: NOT NULL constraint failed: t.a"));
+    CppSQLite3Query rows = m_db.execQuery(QStringLiteral("SELECT group_concat(a) FROM t"));
+    EXPECT_EQ(rows.fieldValue(0), QStringLiteral("1,2,3")) << "the statements after the error do not run";
+    EXPECT_EQ(thrownBy([] {
+                  CppSQLite3DB closed;
+                  closed.execScript("SELECT 1;");
+              }).errorCode(),
+              kCppSQLiteError);
+}
+
 TEST_F(CppSQLite3Test, OpeningFilesThatAreNotDatabases)
 {
     CppSQLite3DB db;
