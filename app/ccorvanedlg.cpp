@@ -184,7 +184,8 @@ void CCorvaneDlg::ResumeIfWasRunning()
 
 void CCorvaneDlg::OnCloseCommand()
 {
-    if (m_busy)
+    // A folder scan under way is waited for, as its dialog's keys are.
+    if (m_busy || m_loadDialog)
         return;
     LeaveFullScreen();
     StoreEngineState();
@@ -192,7 +193,22 @@ void CCorvaneDlg::OnCloseCommand()
         ResumeIfWasRunning();
         return;
     }
+    CloseNow();
+}
 
+void CCorvaneDlg::EndDuringScan()
+{
+    // The scan stops at its next file or folder (a folder's database transaction completes or
+    // rolls back whole); the list window waits for it when it goes, below.
+    if (m_recList)
+        m_recList->CancelScan();
+    if (m_loadDialog)
+        m_loadDialog->done(QDialog::Rejected);
+    CloseNow();
+}
+
+void CCorvaneDlg::CloseNow()
+{
     WriteSettings();
     m_player.Close();
     CloseFullScreenRecording();
@@ -373,9 +389,14 @@ bool CCorvaneDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CCorvaneDlg::closeEvent(QCloseEvent* event)
 {
-    // A close from the window manager (Alt+F4, the session) goes through the same question.
+    // A close from the window manager (Alt+F4, the session) goes through the same question; while
+    // a folder is scanned it ends the program at once, the scan stopped cleanly.
     event->ignore();
-    if (!m_closeConfirmed)
+    if (m_closeConfirmed)
+        return;
+    if (m_loadDialog && event->spontaneous())
+        EndDuringScan();
+    else
         OnCloseCommand();
 }
 

@@ -94,6 +94,9 @@ public:
 
     // Button 1000: asks, and on Yes writes the settings, tears everything down and closes.
     void OnCloseCommand();
+    // The window manager closed the viewer while a folder is scanned: the scan is stopped and
+    // the viewer closes as on Yes, without asking.
+    void EndDuringScan();
 
     // The folder browser. 1 when a folder was chosen (and stored as DIR), 0 when cancelled.
     int ChooseFolder();
@@ -366,6 +369,9 @@ private:
     void PrintStep3();
     void StartCaptureMapWhenMapsReady();
     void DeleteMapFilesWhenLoaded();
+
+    // What the close command does once confirmed.
+    void CloseNow();
 
     // The other commands and full screen (ccorvanedlg_commands.cpp).
     // The players that take every pause, seek, rate, brightness and mirror: the main one and the

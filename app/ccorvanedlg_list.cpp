@@ -51,6 +51,7 @@ void CCorvaneDlg::OnFolderCommand()
 int CCorvaneDlg::RunLoadDialog()
 {
     CLoadRecDlg dialog(this, m_recList);
+    connect(&dialog, &CLoadRecDlg::endRequested, this, &CCorvaneDlg::EndDuringScan);
     m_loadDialog = &dialog;
     const int result = dialog.exec();
     m_loadDialog = nullptr;

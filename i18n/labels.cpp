@@ -83,6 +83,7 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"북마크를 변경하지 못했습니다.\n카드가 꽂혀 있고 쓰기 금지 상태가 아닌지 확인하십시오.", u"The bookmark could not be changed.\nCheck that the card is in place and not write-protected.", u"The bookmark could not be changed.\nCheck that the card is in place and not write-protected.", u"The bookmark could not be changed.\nCheck that the card is in place and not write-protected.", u""}}, // C72
     {{u"사진을 저장하지 못했습니다:", u"The picture could not be saved:", u"The picture could not be saved:", u"The picture could not be saved:", u""}}, // C73
     {{u"보고서를 인쇄하지 못했습니다.", u"The report could not be printed.", u"The report could not be printed.", u"The report could not be printed.", u""}}, // C74
+    {{u"녹화 파일 %1개를 찾았습니다.", u"%1 recordings found", u"%1 recordings found", u"%1 recordings found", u""}}, // C75
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

@@ -22,7 +22,7 @@ struct SettingsLabelRow
     const char16_t* cells[6];
 };
 
-// Common labels, in table order (row C01 is SelectDrive, C74 is ReportNotPrinted).
+// Common labels, in table order (row C01 is SelectDrive, C75 is RecordingsFound).
 enum class Label : int
 {
     SelectDrive,                // C01
@@ -99,6 +99,7 @@ enum class Label : int
     BookmarkNotChanged,         // C72
     PictureNotSaved,            // C73
     ReportNotPrinted,           // C74
+    RecordingsFound,            // C75, %1 = count
     Count
 };
 

@@ -134,6 +134,8 @@ void CatalogueScanner::RefreshDatabases()
 void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
 {
     const QString folderPath = m_root + relativePath;
+    if (m_folderHook)
+        m_folderHook(relativePath);
     const auto listing = listFolder(folderPath);
     int seenFolders = 0;
     int takenFiles = 0;

@@ -57,6 +57,10 @@ public:
     void Cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
     bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
 
+    // Runs before each folder is listed, on the scanning thread (tests play slow cards with it).
+    using FolderHook = std::function<void(const QString& relativePath)>;
+    void setFolderHook(FolderHook hook) { m_folderHook = std::move(hook); }
+
     // How long a folder's database may stay locked by another program before its refresh is
     // given up (SQLite's busy timeout).
     void setBusyTimeout(int milliseconds) { m_db.setBusyTimeout(milliseconds); }
@@ -75,6 +79,7 @@ private:
     // they first appear; each folder's database is refreshed in one transaction.
     QHash<QString, std::vector<double>> m_recIdsByFolder;
     QStringList m_folderOrder;
+    FolderHook m_folderHook;
     std::atomic<int> m_found{0};
     std::atomic<bool> m_cancelled{false};
     CppSQLite3DB m_db;

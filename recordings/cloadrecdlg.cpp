@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 using namespace talvo;
 
@@ -101,10 +102,35 @@ void CLoadRecDlg::showEvent(QShowEvent* event)
 
 void CLoadRecDlg::OnTimer(int id)
 {
+    if (id == kTimerProgress) {
+        ShowProgress();
+        return;
+    }
     if (id != kTimerScan)
         return;
     m_timers.KillTimer(kTimerScan);
-    if (m_list->ScanRecordings() > 0) {
+    m_timers.SetTimer(kTimerProgress, kProgressMs);
+    // The dialog may be gone by the time the scan ends (the program was closed meanwhile).
+    m_list->StartScan([dialog = QPointer<CLoadRecDlg>(this)](int count) {
+        if (dialog)
+            dialog->OnScanFinished(count);
+    });
+}
+
+void CLoadRecDlg::ShowProgress()
+{
+    const int found = m_list->recordingsFound();
+    if (found == m_shownCount)
+        return;
+    m_shownCount = found;
+    m_message->setText(LabelText(Label::LoadingFile, m_languageIndex) + QLatin1Char('\n') +
+                       LabelText(Label::RecordingsFound, m_languageIndex).arg(found));
+}
+
+void CLoadRecDlg::OnScanFinished(int count)
+{
+    m_timers.KillTimer(kTimerProgress);
+    if (count > 0) {
         SetWaitCursor(false);
         accept();
         return;
@@ -133,9 +159,12 @@ void CLoadRecDlg::keyPressEvent(QKeyEvent* event)
 
 void CLoadRecDlg::closeEvent(QCloseEvent* event)
 {
-    // Closing from the window system waits for the scan like the keys do.
+    // Nothing closes the dialog while the scan runs; a close from the window system (not from
+    // the program) asks the owner to end the program.
     if (!m_finished) {
         event->ignore();
+        if (event->spontaneous())
+            emit endRequested();
         return;
     }
     SkinnedPopupDialog::closeEvent(event);

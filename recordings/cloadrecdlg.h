@@ -1,7 +1,8 @@
 #pragma once
 // The load-progress dialog: says "Loading the file..." while the recording list scans the freshly
 // chosen folder, closes with Accepted when recordings were found, or stays to say that the folder
-// holds none until the user closes it (Rejected). No key does anything while the scan runs.
+// holds none until the user closes it (Rejected). No key does anything while the scan runs. The
+// scan runs beside the dialog, which keeps painting and counts the recordings found so far.
 
 #include "core/windowtimers.h"
 #include "recordings/skinnedpopup.h"
@@ -32,6 +33,9 @@ public:
     // The scan starts once the dialog is up, from this timer.
     static constexpr int kTimerScan = 0;
     static constexpr int kScanDelayMs = 100;
+    // While it runs, the count of recordings found so far is shown this often.
+    static constexpr int kTimerProgress = 1;
+    static constexpr int kProgressMs = 100;
 
     CLoadRecDlg(talvo::IRecordingListOwner* owner, CRecListDlg* list);
     ~CLoadRecDlg() override;
@@ -44,6 +48,11 @@ public:
     CSkinStatic* messageStatic() const { return m_message; }
     const talvo::WindowTimers& timers() const { return m_timers; }
 
+signals:
+    // The window system asked the dialog to close while the scan runs (the keys and the close
+    // command wait for it): the owner ends the program.
+    void endRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +60,8 @@ protected:
 
 private:
     void OnTimer(int id);
+    void ShowProgress();
+    void OnScanFinished(int count);
     void SetWaitCursor(bool on);
 
     talvo::IRecordingListOwner* m_owner;
@@ -62,5 +73,6 @@ private:
     CSkinStatic* m_message = nullptr;
     bool m_started = false;
     bool m_finished = false;
+    int m_shownCount = 0;
     bool m_waitCursor = false;
 };

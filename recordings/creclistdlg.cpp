@@ -29,7 +29,15 @@ CRecListDlg::CRecListDlg(IRecordingListOwner* owner, QWidget* parent) : QWidget(
     }
 }
 
-CRecListDlg::~CRecListDlg() = default;
+CRecListDlg::~CRecListDlg()
+{
+    // A scan still running (the program ends) stops at its next file or folder; a folder's
+    // database transaction under way completes or rolls back as a whole.
+    if (m_scanThread.joinable()) {
+        m_scanner.Cancel();
+        m_scanThread.join();
+    }
+}
 
 CIconListBox* CRecListDlg::MakeList(int id)
 {
@@ -66,6 +74,32 @@ int CRecListDlg::ScanRecordings()
         count = m_scanner.ScanRecordings(root, m_owner->catalogue());
     FillRecordingList(m_owner->isAscendingShown());
     return count;
+}
+
+void CRecListDlg::StartScan(std::function<void(int count)> finished)
+{
+    if (m_scanThread.joinable())
+        return;
+    m_scanFinished = std::move(finished);
+    const QString root = m_owner->recordingFolder();
+    m_scanned.clear();
+    m_scannedCount = 0;
+    m_scanThread = std::thread([this, root] {
+        // Without a folder the scan would walk (and tidy up) the working directory.
+        if (!root.isEmpty())
+            m_scannedCount = m_scanner.ScanRecordings(root, m_scanned);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_scanThread.join();
+                m_owner->catalogue() = std::move(m_scanned);
+                m_scanned = {};
+                FillRecordingList(m_owner->isAscendingShown());
+                if (auto finished = std::exchange(m_scanFinished, {}))
+                    finished(m_scannedCount);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CRecListDlg::FillRecordingList(bool ascending)

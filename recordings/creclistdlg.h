@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <thread>
+
 class QKeyEvent;
 class QListWidgetItem;
 
@@ -40,6 +43,19 @@ public:
     // refills the list in the order the owner's sort button shows. Returns the number of
     // recordings; 0 (and an empty catalogue) when no folder is chosen.
     int ScanRecordings();
+    // The same scan on a thread of its own, so the window that waits for it keeps painting:
+    // `finished` runs on this thread with the number of recordings once the catalogue and the
+    // list are refilled. The owner's catalogue is not touched until then. One scan at a time.
+    void StartScan(std::function<void(int count)> finished);
+    bool isScanning() const { return m_scanThread.joinable(); }
+    // Stops the scan under way at its next file or folder; it then ends as having found nothing
+    // and touches no database. For good: the program is ending.
+    void CancelScan() { m_scanner.Cancel(); }
+    // Recordings the scan under way has found so far.
+    int recordingsFound() const { return m_scanner.recordingsFound(); }
+    // How the scan lists a folder, for tests that play a slow card: runs before each listing,
+    // on the scan's thread.
+    void setFolderHook(talvo::CatalogueScanner::FolderHook hook) { m_scanner.setFolderHook(std::move(hook)); }
     // Refills the list from the owner's catalogue with its kind filters, hands the owner the play
     // order and the line of the open recording (-1 when it is not shown), and shows the list the
     // catalogue's size calls for. An empty catalogue leaves both lists hidden; filters that let
@@ -74,6 +90,12 @@ private:
 
     talvo::IRecordingListOwner* m_owner;
     talvo::CatalogueScanner m_scanner;
+    // The scan's thread and what it hands over; the catalogue it builds stays its own until the
+    // scan has ended.
+    std::thread m_scanThread;
+    talvo::RecordingCatalogue m_scanned;
+    int m_scannedCount = 0;
+    std::function<void(int)> m_scanFinished;
     CIconListBox* m_short = nullptr;
     CIconListBox* m_scrolled = nullptr;
     CIconListBox* m_visible = nullptr;

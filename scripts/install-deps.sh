@@ -20,7 +20,7 @@ packages=(
     # fonts: Arial metrics and Korean
     fonts-liberation2 fonts-nanum
     # tests, media generation, benchmarks, headless display
-    libgtest-dev libgmock-dev libgeographiclib-dev libimage-exiftool-perl
+    libgtest-dev libgmock-dev libgeographiclib-dev libimage-exiftool-perl libxcb1-dev
     ffmpeg xvfb xauth x11-utils imagemagick poppler-utils findutils
 )
 

@@ -5,8 +5,10 @@
 #include "app/mainlayout.h"
 #include "core/messagefunction.h"
 #include "i18n/labels.h"
+#include "infotestutil.h"
 #include "playback/cqrxvideoview.h"
 #include "recordings/ciconlistbox.h"
+#include "recordings/cloadrecdlg.h"
 #include "recordings/cmemodlg.h"
 #include "recordings/creclistdlg.h"
 #include "recordings/infodatabase.h"
@@ -20,14 +22,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <sqlite3.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +422,106 @@ TEST_F(CardTest, ACardThatWasPulledEmptiesTheList)
     ASSERT_EQ(list()->count(), 1);
     EXPECT_EQ(list()->lineData(0), kLinePlaceholder);
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+}
+
+} // namespace
+
+namespace {
+
+// The rows of a database, one text per row, or an empty list when it cannot be read whole.
+QStringList DatabaseRows(const QString& path, const char* sql)
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    sqlite3_exec(
+        db, sql,
+        [](void* out, int columns, char** values, char**) {
+            QStringList row;
+            for (int i = 0; i < columns; ++i)
+                row << QString::fromUtf8(values[i] ? values[i] : "<null>");
+            static_cast<QStringList*>(out)->append(row.join(QLatin1Char('|')));
+            return 0;
+        },
+        &rows, nullptr);
+    sqlite3_close(db);
+    return rows;
+}
+
+// What a window manager does when the user closes a window: a WM_DELETE_WINDOW message, which
+// the window receives as a close request from the window system.
+bool CloseAsTheWindowManagerDoes(QWidget* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
+TEST(ScanClose, TheProgramsCloseWaitsButTheWindowManagersEndsTheViewerWithTheDatabasesWhole)
+{
+    MainWindowHarness h;
+    CCorvaneDlg& dlg = h.window();
+    const QString card = h.CopyDemoCard();
+    // A memo of a recording no longer on the card: a whole scan purges it, a stopped one must not.
+    const QString info = card + QStringLiteral("info");
+    QFile::remove(info);
+    QStringList statements = testutil::CreateTablesSql();
+    statements << QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )");
+    testutil::Exec(info, statements);
+    const QStringList before = DatabaseRows(info, "SELECT * FROM veltra_tbl_rec_memo");
+    ASSERT_EQ(before.size(), 1);
+
+    // A slow card: the scan is still listing when the user tries to close.
+    dlg.recordingList()->setFolderHook([](const QString&) { QThread::msleep(150); });
+    bool refused = false;
+    bool sentClose = false;
+    QTimer::singleShot(500, [&] {
+        CLoadRecDlg* loading = dlg.loadDialog();
+        if (!loading)
+            return;
+        // The program's own close (what the close button does) waits for the scan.
+        dlg.close();
+        refused = dlg.isVisible() && h.asked().empty() && dlg.loadDialog() == loading;
+        // The window manager's close of the dialog: the viewer ends.
+        sentClose = CloseAsTheWindowManagerDoes(loading);
+    });
+    h.setChosenFolder(card);
+    h.ClickButton(IDC_FOLDER);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server to play the window manager";
+    EXPECT_TRUE(refused);
+    ASSERT_TRUE(sentClose);
+    EXPECT_FALSE(dlg.isVisible()) << "the viewer ended";
+    EXPECT_TRUE(h.asked().empty()) << "no question on the way out";
+    EXPECT_TRUE(QFile::exists(h.paths().settingsFile()));
+    // The list window (and the scan's thread with it) goes with the next round of events.
+    QTest::qWait(50);
+    EXPECT_EQ(DatabaseRows(info, "SELECT * FROM veltra_tbl_rec_memo"), before);
+    EXPECT_EQ(DatabaseRows(info, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
 }
 
 } // namespace

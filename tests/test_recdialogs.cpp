@@ -15,16 +15,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace talvo;
 using namespace talvo::testutil;
@@ -169,6 +173,89 @@ TEST_F(LoadDialogTest, AnEmptyFolderIsReportedAndEveryWayOutAnswersRejected)
         ASSERT_EQ(finished.size(), 1);
         EXPECT_EQ(finished.front().front().toInt(), QDialog::Rejected);
     }
+}
+
+// A big card on a slow reader: 20,000 recordings in 400 folders, each folder taking a moment to
+// list and one stalling for most of a second. The dialog keeps painting and its count goes up.
+TEST_F(LoadDialogTest, ABigSlowCardIsCountedWhileTheDialogKeepsPainting)
+{
+    constexpr int kFolders = 400;
+    constexpr int kPerFolder = 50;
+    const QString root = m_dir.path() + QStringLiteral("/big/");
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const QString path = root + QStringLiteral("F%1/").arg(folder, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QDir().mkpath(path));
+        for (int file = 0; file < kPerFolder; ++file) {
+            const int minute = folder * kPerFolder + file;
+            QFile(path + QString::asprintf("2013%02d%02d_%02d%02d00_IF.mp4", 1 + minute / 44640,
+                                           1 + minute / 1440 % 31, minute / 60 % 24, minute % 60))
+                .open(QIODevice::WriteOnly);
+        }
+    }
+    m_owner.folder = root;
+    m_list->setFolderHook(
+        [](const QString& folder) { QThread::msleep(folder == QLatin1String("F200") ? 800 : 2); });
+
+    CLoadRecDlg dialog(&m_owner, m_list.get());
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QElapsedTimer clock;
+    std::vector<qint64> paints;
+    QObject paintWatch;
+    struct PaintFilter : QObject
+    {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } filter;
+    filter.onPaint = [&] {
+        paints.push_back(clock.elapsed());
+    };
+    dialog.installEventFilter(&filter);
+
+    // Every 20 ms: what the message says, and a repaint asked for.
+    QStringList texts;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (!dialog.isVisible() || finished.size() > 0)
+            return;
+        texts << dialog.messageStatic()->text();
+        if (texts.size() == 40) // well into the scan: the dialog as it counts
+            dialog.grab().save(ScreenshotPath("load-counting.png"));
+        dialog.update();
+    });
+    clock.start();
+    sampler.start(20);
+    dialog.open();
+    ASSERT_TRUE(finished.wait(60000));
+    const qint64 scanEnd = clock.elapsed();
+    EXPECT_EQ(finished.front().front().toInt(), QDialog::Accepted);
+    EXPECT_EQ(m_owner.entries.size(), std::size_t(kFolders * kPerFolder));
+
+    // The counts shown, in order: several, rising, every one under the loading text.
+    std::vector<int> counts;
+    const QString loading = LabelText(Label::LoadingFile, kLanguageEnglish);
+    for (const QString& text : std::as_const(texts)) {
+        ASSERT_TRUE(text.startsWith(loading)) << text.toStdString();
+        const QString count = text.section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0);
+        if (!count.isEmpty() && (counts.empty() || counts.back() != count.toInt()))
+            counts.push_back(count.toInt());
+    }
+    EXPECT_GE(counts.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(texts.last().section(QLatin1Char('\n'), 1),
+              LabelText(Label::RecordingsFound, kLanguageEnglish).arg(counts.back()));
+
+    // Painted all along, the stall included: no gap of more than a few sampling periods.
+    ASSERT_GE(paints.size(), 2u);
+    qint64 longestGap = 0;
+    for (std::size_t i = 1; i < paints.size() && paints[i] <= scanEnd; ++i)
+        longestGap = std::max(longestGap, paints[i] - paints[i - 1]);
+    EXPECT_LT(longestGap, 300) << "paints: " << paints.size() << " over " << scanEnd << " ms";
+    EXPECT_GT(scanEnd, 800) << "the stall was part of the scan";
 }
 
 TEST_F(LoadDialogTest, Screenshots)
