@@ -160,7 +160,10 @@ void CppSQLite3DB::open(const QString& path)
 {
     close();
     sqlite3* db = nullptr;
-    const int result = sqlite3_open16(path.utf16(), &db);
+    const QByteArray utf8Path = path.toUtf8();
+    const int result =
+        sqlite3_open_v2(utf8Path.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (result != SQLITE_OK) {
         const QString message = db ? connectionMessage(db) : QString();
         sqlite3_close(db);
@@ -168,6 +171,17 @@ void CppSQLite3DB::open(const QString& path)
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_progress_handler(m_db, kWorkUnitSteps, &CppSQLite3DB::onProgress, this);
+}
+
+int CppSQLite3DB::onProgress(void* self)
+{
+    auto* db = static_cast<CppSQLite3DB*>(self);
+    return ++db->m_work > db->m_workLimit ? 1 : 0;
 }
 
 void CppSQLite3DB::close()
@@ -188,9 +202,28 @@ void CppSQLite3DB::execScript(const QByteArray& utf8Sql)
 {
     if (!m_db)
         throwWrapperError(u"Database not open");
-    const int result = sqlite3_exec(m_db, utf8Sql.constData(), nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK)
-        throw CppSQLite3Exception(result, connectionMessage(m_db));
+    // Statement by statement, so each one's work is bounded on its own.
+    const char* next = utf8Sql.constData();
+    while (next && *next) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        m_work = 0;
+        const int prepared = sqlite3_prepare_v2(m_db, next, -1, &statement, &tail);
+        if (prepared != SQLITE_OK)
+            throw CppSQLite3Exception(prepared, connectionMessage(m_db));
+        next = tail;
+        if (!statement) // blanks or a comment
+            continue;
+        int stepped = sqlite3_step(statement);
+        while (stepped == SQLITE_ROW)
+            stepped = sqlite3_step(statement);
+        if (stepped != SQLITE_DONE) {
+            const QString message = connectionMessage(m_db);
+            sqlite3_finalize(statement);
+            throw CppSQLite3Exception(stepped, message);
+        }
+        sqlite3_finalize(statement);
+    }
 }
 
 int CppSQLite3DB::changes() const
@@ -222,6 +255,7 @@ CppSQLite3Query CppSQLite3DB::execQuery(const QString& sql, std::initializer_lis
     if (!m_db)
         throwWrapperError(u"Database not open");
     for (int attempt = 1;; ++attempt) {
+        m_work = 0;
         sqlite3_stmt* statement = compile(sql, textParameters);
         if (!statement) // only blanks or a comment: nothing to run
             return CppSQLite3Query(m_db, nullptr, true);

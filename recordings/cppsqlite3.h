@@ -15,6 +15,11 @@ namespace talvo {
 // Codes the wrapper raises itself, beside SQLite's own result codes.
 constexpr int kCppSQLiteError = 1000;
 constexpr int kDefaultBusyTimeoutMs = 60000;
+// Work one statement may do before it is interrupted (SQLITE_INTERRUPT), in units of
+// kWorkUnitSteps virtual-machine steps: about a hundred million steps, seconds of work, far more
+// than any statement of an info database needs, and an end to a file crafted to run for ever.
+constexpr int kWorkUnitSteps = 1000;
+constexpr int kDefaultWorkLimit = 100000;
 
 class CppSQLite3Exception
 {
@@ -80,6 +85,9 @@ public:
     ~CppSQLite3DB();
 
     // Opens (and, when missing, creates) the database file. An open database is closed first.
+    // Files on a card are outside input, so the connection is defensive: the schema is not
+    // trusted, triggers and views do not run, nothing writes the file behind SQLite's back, a
+    // link is not followed, and every statement's work is bounded.
     void open(const QString& path);
     // Closes the connection. Even when SQLite reports an error the object is closed afterwards
     // (the connection then goes as soon as its last statement is finalized).
@@ -87,6 +95,8 @@ public:
     bool isOpen() const { return m_db != nullptr; }
 
     void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    // For tests: a smaller bound on each statement's work (in kWorkUnitSteps).
+    void setWorkLimit(int units) { m_workLimit = units; }
     int busyTimeout() const { return m_busyTimeoutMs; }
 
     // Prepares and steps sql once; every statement goes through here, "begin" and "commit" too.
@@ -105,8 +115,12 @@ public:
 private:
     sqlite3_stmt* compile(const QString& sql, std::initializer_list<QString> textParameters);
 
+    static int onProgress(void* self);
+
     sqlite3* m_db = nullptr;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+    int m_workLimit = kDefaultWorkLimit;
+    int m_work = 0; // units the running statement has used
 };
 
 } // namespace talvo

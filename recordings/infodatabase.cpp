@@ -154,7 +154,9 @@ std::optional<QString> InfoDatabase::LoadRecordingInfo(const QString& root, cons
 void InfoDatabase::recoverDatabase(const CppSQLite3Exception& error, const QString& infoPath,
                                    const QString& backupPath)
 {
-    if (error.errorCode() == SQLITE_NOTADB) {
+    // A damaged file (cut short, bad pages) is as unusable as one that is no database at all: it
+    // is kept as the backup and a fresh one takes its place.
+    if (error.errorCode() == SQLITE_NOTADB || error.errorCode() == SQLITE_CORRUPT) {
         try {
             m_db.close();
         } catch (const CppSQLite3Exception&) {

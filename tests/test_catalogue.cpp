@@ -251,24 +251,44 @@ TEST_F(CatalogueTest, NothingIsPurgedWithoutRecordings)
 
 TEST_F(CatalogueTest, FolderWhoseStampFailedIsNotPurged)
 {
-    // The trigger stands in for any error while stamping (a lock held past the busy timeout,
-    // say): the recording is on the card, so its memo must survive the purge.
-    touch({QStringLiteral("Locked/130512_142233_EF.mp4"), QStringLiteral("Open/130512_142233_EF.mp4")});
+    // The constraint stands in for any error while stamping (a full card, say): the recording is
+    // on the card, so its memo must survive the purge.
+    touch({QStringLiteral("Refusing/130512_142233_EF.mp4"), QStringLiteral("Open/130512_142233_EF.mp4")});
     const QStringList rows = {
         QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'present', '5' )"),
         QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )")};
-    makeInfo(
-        m_root + QLatin1String("Locked/info"),
-        rows + QStringList({QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON veltra_tbl_rec_memo BEGIN "
-                                           "SELECT RAISE(ABORT, 'refused'); END")}));
+    testutil::Exec(
+        m_root + QLatin1String("Refusing/info"),
+        QStringList({QStringLiteral("CREATE TABLE veltra_tbl_rec_bookmark ( RecId VARCHAR(14), "
+                                    "TimeIndex VARCHAR(3) NOT NULL, ReadId VARCHAR(12) )"),
+                     QStringLiteral("CREATE TABLE veltra_tbl_rec_memo ( RecId VARCHAR(14), RecMemo "
+                                    "VARCHAR(300), ReadId VARCHAR(12) CHECK ( ReadId != '1700000000' ) )")}) +
+            rows);
     makeInfo(m_root + QLatin1String("Open/info"), rows);
 
     EXPECT_EQ(scan(), 2);
-    EXPECT_EQ(infoRows(m_root + QLatin1String("Locked/info")),
+    EXPECT_EQ(infoRows(m_root + QLatin1String("Refusing/info")),
               QStringList({QStringLiteral("memo|130512142233|present|5"),
                            QStringLiteral("memo|991231235959|gone|5")}));
     EXPECT_EQ(infoRows(m_root + QLatin1String("Open/info")),
               QStringList({QStringLiteral("memo|130512142233|present|1700000000")}));
+}
+
+TEST_F(CatalogueTest, ACraftedDatabaseCannotHoldTheScan)
+{
+    // A trigger that fires itself for ever on every stamp, and a view: neither runs on a card's
+    // database, so the scan ends and stamps and purges as usual.
+    touch(QStringLiteral("Crafted/130512_142233_EF.mp4"));
+    const QString info = m_root + QLatin1String("Crafted/info");
+    makeInfo(
+        info,
+        {QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'present', '5' )"),
+         QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )"),
+         QStringLiteral("PRAGMA recursive_triggers = ON"),
+         QStringLiteral("CREATE TRIGGER forever AFTER UPDATE ON veltra_tbl_rec_memo BEGIN UPDATE "
+                        "veltra_tbl_rec_memo SET RecMemo = RecMemo || 'x' WHERE rowid = NEW.rowid; END")});
+    EXPECT_EQ(scan(), 1);
+    EXPECT_EQ(infoRows(info), QStringList({QStringLiteral("memo|130512142233|present|1700000000")}));
 }
 
 // What the scan did to the databases, done the slow way: one transaction per recording (in

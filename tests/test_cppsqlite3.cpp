@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 using namespace talvo;
 
 namespace {
@@ -159,6 +161,46 @@ TEST_F(CppSQLite3Test, ScriptRunsItsStatementsInTurnAndStopsAtTheFirstError)
                   closed.execScript("SELECT 1;");
               }).errorCode(),
               kCppSQLiteError);
+}
+
+TEST_F(CppSQLite3Test, EveryStatementsWorkIsBoundedAndNothingInTheSchemaRuns)
+{
+    // A statement that would never end is interrupted, in a query and in a script alike.
+    m_db.setWorkLimit(1000);
+    const char* endless =
+        "WITH RECURSIVE c(x) AS ( SELECT 1 UNION ALL SELECT x + 1 FROM c ) SELECT count(*) FROM c";
+    EXPECT_EQ(thrownBy([&] { m_db.execQuery(QString::fromLatin1(endless)); }).errorCode(), SQLITE_INTERRUPT);
+    EXPECT_EQ(thrownBy([&] { m_db.execScript(QByteArray(endless) + ';'); }).errorCode(), SQLITE_INTERRUPT);
+    // The bound is each statement's own: many small ones in a row all run.
+    m_db.execScript("CREATE TABLE t ( a );");
+    QByteArray many = "BEGIN;";
+    for (int i = 0; i < 2000; ++i)
+        many += "INSERT INTO t VALUES ( " + QByteArray::number(i) + " );";
+    many += "COMMIT;";
+    m_db.execScript(many);
+    EXPECT_EQ(m_db.execQuery(QStringLiteral("SELECT count(*) FROM t")).fieldValue(0), QStringLiteral("2000"));
+
+    // Triggers and views of a file are not run; writing the file directly is refused.
+    m_db.execScript("CREATE TABLE log ( n ); CREATE TRIGGER t_log AFTER INSERT ON t BEGIN INSERT INTO log "
+                    "VALUES ( NEW.a ); END; CREATE VIEW v AS SELECT * FROM t;");
+    m_db.execQuery(QStringLiteral("INSERT INTO t VALUES ( 1 )"));
+    EXPECT_EQ(m_db.execQuery(QStringLiteral("SELECT count(*) FROM log")).fieldValue(0), QStringLiteral("0"));
+    EXPECT_EQ(thrownBy([&] { m_db.execQuery(QStringLiteral("SELECT * FROM v")); }).errorCode(), SQLITE_ERROR);
+    m_db.execQuery(QStringLiteral("PRAGMA writable_schema = ON"));
+    EXPECT_EQ(
+        thrownBy([&] { m_db.execQuery(QStringLiteral("UPDATE sqlite_master SET sql = ''")); }).errorCode(),
+        SQLITE_ERROR)
+        << "defensive mode: the schema is never written directly";
+}
+
+TEST_F(CppSQLite3Test, ALinkIsNotOpened)
+{
+    const QString target = m_dir.filePath(QStringLiteral("elsewhere"));
+    const QString link = m_dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(target, link));
+    CppSQLite3DB db;
+    EXPECT_EQ(thrownBy([&] { db.open(link); }).errorCode(), SQLITE_CANTOPEN);
+    EXPECT_FALSE(QFile::exists(target)) << "nothing was created through the link";
 }
 
 TEST_F(CppSQLite3Test, OpeningFilesThatAreNotDatabases)

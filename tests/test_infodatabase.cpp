@@ -88,6 +88,29 @@ TEST_F(InfoDatabaseTest, FileThatIsNotADatabaseIsMovedToTheBackup)
     }
 }
 
+TEST_F(InfoDatabaseTest, ADamagedDatabaseIsMovedToTheBackupLikeAnUnreadableOne)
+{
+    // A database of several pages, cut short as a pulled card or a bad sector leaves it.
+    QStringList statements = CreateTablesSql();
+    statements << QStringLiteral("BEGIN");
+    for (int i = 0; i < 800; ++i)
+        statements << QStringLiteral(
+                          "INSERT INTO veltra_tbl_rec_memo VALUES ( '1305121%1', 'memo %1 %2', '5' )")
+                          .arg(i, 5, 10, QLatin1Char('0'))
+                          .arg(QString(40, QLatin1Char('m')));
+    statements << QStringLiteral("COMMIT");
+    Exec(m_info, statements);
+    QByteArray damaged = ReadFile(m_info);
+    ASSERT_GT(damaged.size(), 8 * 4096);
+    damaged.truncate(3 * 4096);
+    WriteFile(m_info, damaged);
+
+    EXPECT_EQ(load(), std::nullopt);
+    EXPECT_EQ(ReadFile(m_info + QLatin1String(".bak")), damaged) << "kept as it was";
+    EXPECT_EQ(Rows(m_info, kMemoRows), QStringList({QStringLiteral("130512142233||<null>")}));
+    EXPECT_EQ(m_db.InsertBookmark(7), 1);
+}
+
 TEST_F(InfoDatabaseTest, BackupThatCannotBeWrittenKeepsTheFile)
 {
     // A folder in the backup's place makes writing the backup fail.

@@ -271,8 +271,8 @@ TEST_F(CommandsTest, ABookmarkTheCardRefusesIsReportedAndNotShownAsSet)
 {
     Open(kLongLine);
     // The card takes nothing more: every new bookmark row is refused.
-    RunSql("CREATE TRIGGER refuse BEFORE INSERT ON veltra_tbl_rec_bookmark BEGIN SELECT RAISE(ABORT, "
-           "'full'); END");
+    RunSql("DROP TABLE veltra_tbl_rec_bookmark; CREATE TABLE veltra_tbl_rec_bookmark ( RecId VARCHAR(14), "
+           "TimeIndex VARCHAR(3) NOT NULL, ReadId VARCHAR(12), CHECK ( 0 ) )");
     dlg().setAskAtFunction([](QWidget*, const QString&, const QPoint&) { return kIdOk; });
     CGraphDlg* graph = dlg().graphPanel();
     ASSERT_TRUE(h.WaitFor([&] { return graph->isVisible(); }, 2000));
