@@ -5,6 +5,7 @@
 #include "playback/videoframetarget.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <gst/app/gstappsink.h>
@@ -136,6 +137,10 @@ HResult CDShowGraph::Load(const QString& path, const std::function<void()>& whil
     m_videoStreamCount = 0;
     if (path.isEmpty())
         return kS_FALSE;
+    // Only a regular file (or a link to one) is a recording: a named pipe or a device with a
+    // recording's name would hold the pipeline's reader for ever.
+    if (!QFileInfo(path).isFile())
+        return kE_FAIL;
     m_path = path;
 
     m_pipeline = gst_pipeline_new("graph");

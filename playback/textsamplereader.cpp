@@ -98,9 +98,19 @@ bool TextSampleReader::open(const QString& path)
         return false;
 
     const QByteArray file = QFile::encodeName(path);
-    m_file = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is a recording: opening a named pipe with a recording's name would
+    // wait for a writer for ever (so the open itself must not block), a device could be anything.
+    m_file = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_file < 0)
         return false;
+    struct stat info
+    {
+    };
+    if (::fstat(m_file, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(m_file, F_SETFL, ::fcntl(m_file, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close();
+        return false;
+    }
     auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferSize));
     m_io = buffer ? avio_alloc_context(buffer, kReadBufferSize, 0, this, &readFile, nullptr, &seekFile)
                   : nullptr;

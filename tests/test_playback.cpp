@@ -4,6 +4,7 @@
 #include "playback/cdshowplayer.h"
 #include "playback/gstsetup.h"
 #include "playback/streamparser.h"
+#include "playback/textsamplereader.h"
 #include "playback/videoframetarget.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -502,6 +505,19 @@ TEST_F(BrokenFileTest, FilesThatAreNotRecordingsAreRefusedQuickly)
         EXPECT_LT(timer.elapsed(), 5000) << name;
     }
     EXPECT_EQ(m_player.Open(QString()), 0);
+
+    // Things on a card that only look like recordings: a named pipe (nobody ever writes to it)
+    // and a folder. Refused at once, by the player and by the text-sample reader alike.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mp4")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(path("folder.mp4")));
+    for (const char* name : {"pipe.mp4", "folder.mp4"}) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(m_player.Open(path(name)), 0) << name;
+        TextSampleReader reader;
+        EXPECT_FALSE(reader.open(path(name))) << name;
+        EXPECT_LT(timer.elapsed(), 1000) << name;
+    }
     // A refused file leaves the player ready for the next one.
     EXPECT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
 }
