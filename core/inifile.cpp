@@ -130,6 +130,13 @@ bool CIniFile::writeString(QStringView section, QStringView key, const QString& 
 {
     if (m_path.isEmpty())
         return false;
+    // One entry is one line: a line break in a value (a folder name may hold one) would add
+    // lines of its own making to the file, so such a value is not stored at all.
+    auto breaksLine = [](QStringView text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value))
+        return false;
     Lines file = readLines(m_path);
     const QString entry = key.toString() + QLatin1Char('=') + value;
     const auto range = findSection(file.lines, section);

@@ -98,6 +98,20 @@ TEST_F(IniFileTest, WritingCreatesTheFile)
     EXPECT_FALSE(CIniFile(m_dir.filePath(QStringLiteral("no/such/folder/x.ini"))).writeInt(u"S", u"K", 1));
 }
 
+TEST_F(IniFileTest, AValueWithALineBreakIsNotStoredAndAddsNoLines)
+{
+    const QByteArray before("[SYSTEM]\nDIR=/media/card/\nMAP=1\n");
+    const QString path = write(before);
+    const CIniFile ini(path);
+    for (const QString& folder :
+         {QStringLiteral("/media/a\n[SYSTEM]\nMAP=0"), QStringLiteral("/media/b\rMAP=0")}) {
+        EXPECT_FALSE(ini.writeString(u"SYSTEM", u"DIR", folder));
+        EXPECT_EQ(read(path), before);
+    }
+    EXPECT_FALSE(ini.writeString(u"SYSTEM", u"DIR\nMAP", QStringLiteral("0")));
+    EXPECT_EQ(ini.readInt(u"SYSTEM", u"MAP", -1), 1);
+}
+
 TEST_F(IniFileTest, ViewerSettingsDefaultsAndOddValues)
 {
     const QString path = write("[SYSTEM]\nVOLUME=\nBRIGHT=abc\nMAP=0\nMIRROR_CAM2=1\nDIR=/media/card/\n");
