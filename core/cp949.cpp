@@ -12,6 +12,11 @@ constexpr char kCodecName[] = "windows-949";
 
 } // namespace
 
+bool Cp949Available()
+{
+    return QStringEncoder(kCodecName).isValid() && QStringDecoder(kCodecName).isValid();
+}
+
 QByteArray ToCp949(QStringView text)
 {
     QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);

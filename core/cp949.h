@@ -10,6 +10,9 @@
 
 namespace talvo {
 
+// Whether this system can convert to and from CP949 at all (Qt takes it from ICU).
+bool Cp949Available();
+
 // Characters CP949 cannot hold become "?".
 QByteArray ToCp949(QStringView text);
 

@@ -1,7 +1,7 @@
 #include "settings/settingsfile.h"
 
-#include "core/inifile.h"
 #include "core/cp949.h"
+#include "core/inifile.h"
 #include "settings/devicesettings.h"
 
 #include <QDir>
@@ -601,8 +601,22 @@ QByteArray ClockFileBytes(const QDateTime& now)
 
 namespace {
 
+// Only a regular file, or none yet, may be replaced: the save would write through a link to
+// wherever it points (QSaveFile follows links), and a device or a pipe is no settings file.
+std::optional<QString> refusedTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("the file is a link; nothing was written");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("the name belongs to something that is not a file; nothing was written");
+    return std::nullopt;
+}
+
 FileOutcome replaceFile(const QString& path, const QByteArray& bytes)
 {
+    if (const auto refused = refusedTarget(path))
+        return {false, false, path, *refused};
     QSaveFile file(path);
     // Flushed and checked before the commit: Qt 6.4's commit() can report success after its own
     // flush has failed, putting a truncated file in place (seen with a full file system).
@@ -615,6 +629,9 @@ FileOutcome replaceFile(const QString& path, const QByteArray& bytes)
 
 FileOutcome WriteSettingsFile(const QString& path, SettingsLayout layout, const DeviceSettings& record)
 {
+    // Without the code page the text would come out empty, and an empty file would be "saved".
+    if (!Cp949Available())
+        return {false, false, path, QStringLiteral("the CP949 code page is not available on this system")};
     return replaceFile(path, layout == SettingsLayout::Korean ? KoreanSettingsBytes(record)
                                                               : EnglishSettingsBytes(record));
 }
@@ -623,6 +640,9 @@ FileOutcome WriteClockFile(const QString& path, const DeviceSettings& record, co
 {
     if (record.systemTime.text != u"0")
         return replaceFile(path, ClockFileBytes(now));
+    // A link in its place goes, not what it points to; anything else that is not a file stays.
+    if (const QFileInfo info(path); !info.isSymLink() && info.exists() && !info.isFile())
+        return {false, true, path, QStringLiteral("the name belongs to something that is not a file")};
     // A clock file left behind would set the camera's clock the user chose not to set.
     QFile file(path);
     for (int attempt = 0; attempt < 2; ++attempt) {

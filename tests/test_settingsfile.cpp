@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 using namespace talvo;
 using namespace talvo::testutil;
 
@@ -554,6 +558,60 @@ TEST(SettingsRoundTrip, KoreanRecordSurvivesWriteAndRead)
     const QByteArray yes = ToCp949(u"■ 공장 초기화!   [YES]         [");
     ASSERT_TRUE(again.contains(no));
     EXPECT_EQ(again.replace(no, yes), Fixture("korean-full.cfg"));
+}
+
+TEST(SettingsFiles, ALinkOrSomethingElseInTheFilesPlaceIsNeverWrittenThrough)
+{
+    QTemporaryDir card;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(card.isValid() && elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("precious.txt"));
+    ASSERT_TRUE(WriteBytes(outside, "not the camera's"));
+    const DeviceSettings record = defaults();
+    const QString setup = card.filePath(QStringLiteral("setup.cfg"));
+    const QString clock = card.filePath(QStringLiteral("time.cfg"));
+
+    // A link to a file outside the card, then a folder, then a named pipe where the file goes.
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"link",
+         [&](const QString& path) {
+             return QFile::link(outside, path);
+         }},
+        {"folder",
+         [](const QString& path) {
+             return QDir().mkdir(path);
+         }},
+        {"pipe",
+         [](const QString& path) {
+             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& path : {setup, clock}) {
+            ASSERT_TRUE(c.make(path));
+            DeviceSettings withClock = record;
+            withClock.systemTime.text = QStringLiteral("1");
+            const FileOutcome outcome = path == setup
+                                            ? WriteSettingsFile(path, SettingsLayout::English, record)
+                                            : WriteClockFile(path, withClock, kMorning);
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_EQ(outcome.path, path);
+            EXPECT_FALSE(outcome.reason.isEmpty());
+            EXPECT_EQ(ReadBytes(outside), QByteArrayLiteral("not the camera's"));
+            QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path);
+        }
+    }
+    // Deleting the clock file takes a link away, never what it points to.
+    ASSERT_TRUE(QFile::link(outside, clock));
+    EXPECT_TRUE(WriteClockFile(clock, record, kMorning).ok);
+    EXPECT_FALSE(QFileInfo(clock).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
 TEST(ClockFile, WrittenOrDeleted)
