@@ -3,6 +3,7 @@
 #include "map/maptiles.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -17,20 +18,16 @@ class SilentPage : public QWebEnginePage
 public:
     SilentPage(QWebEngineProfile* profile, CExplorer1* control)
         : QWebEnginePage(profile, control), m_control(control)
-    {
-    }
+    {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        bool cancel = false;
-        emit m_control->BeforeNavigate2(url.toString(), &cancel);
-        return !cancel;
+        return m_control->AllowsNavigation(url);
     }
 
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override
-    {
-    }
+    {}
     void javaScriptAlert(const QUrl&, const QString&) override {}
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
@@ -52,9 +49,8 @@ CExplorer1::CExplorer1(QWidget* parent, QWebEngineProfile* profile) : QWebEngine
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     setPage(page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        onLoadingChanged(info.url(), info.status());
-    });
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo& info) { onLoadingChanged(info.url(), info.status()); });
 }
 
 void CExplorer1::Navigate(const QString& address)
@@ -71,6 +67,17 @@ void CExplorer1::Refresh()
         return;
     m_readyState = ReadyStateLoading;
     load(m_address);
+}
+
+bool CExplorer1::AllowsNavigation(const QUrl& url)
+{
+    // Without an owner deciding, the control goes nowhere but to the page it was told to load:
+    // a page (or a file on a card) must not take it elsewhere.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CExplorer1::BeforeNavigate2)))
+        return url.adjusted(QUrl::StripTrailingSlash) == m_address.adjusted(QUrl::StripTrailingSlash);
+    bool cancel = false;
+    emit BeforeNavigate2(url.toString(), &cancel);
+    return !cancel;
 }
 
 QWebEnginePage* CExplorer1::Document() const

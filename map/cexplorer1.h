@@ -13,7 +13,8 @@ class CExplorer1 : public QWebEngineView
 {
     Q_OBJECT
 public:
-    enum ReadyStateValue {
+    enum ReadyStateValue
+    {
         ReadyStateUninitialized = 0,
         ReadyStateLoading = 1,
         ReadyStateInteractive = 3,
@@ -29,6 +30,10 @@ public:
     void Refresh();
     // The page once its document has been loaded, else null.
     QWebEnginePage* Document() const;
+
+    // Asked before every navigation: the owner's BeforeNavigate2 handler decides; without one,
+    // only the address given to Navigate is allowed.
+    bool AllowsNavigation(const QUrl& url);
 
 signals:
     // Before every navigation of the page, main frame or not; a handler that sets *cancel to

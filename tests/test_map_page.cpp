@@ -1,9 +1,12 @@
 // The map page in a real browser, driven through the script bridge: host calls reach the page,
 // its callbacks come back once, tiles come from a local server and the page copes without them.
 #include "i18n/labels.h"
+#include "map/cexplorer1.h"
 #include "tests/maptestutil.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -373,6 +376,35 @@ TEST(EnglishPage, WithoutTheMapLibrarySaysNoMap)
     EXPECT_EQ(page.eval(QStringLiteral("document.body.textContent")).toString(), u"No Map");
     EXPECT_FALSE(page.call(QStringLiteral("moveMap"), {kLat, kLng}));
     EXPECT_FALSE(page.call(QStringLiteral("setMarker"), args({"0"})));
+}
+
+} // namespace
+
+namespace {
+
+// A browser control nobody watches goes nowhere but to the page it was given: a page that sends
+// it to another file (or a card's file that does) stays where it is.
+TEST(BrowserControl, WithoutAnOwnerOnlyItsOwnPageLoads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    const QString other = dir.filePath(QStringLiteral("other.html"));
+    auto writeFile = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(writeFile(other, "<title>other</title>"));
+    ASSERT_TRUE(writeFile(page, "<title>own</title><script>setTimeout(function () { location.href = "
+                                "'other.html'; }, 50);</script>"));
+    CExplorer1 browser;
+    browser.resize(200, 200);
+    browser.show();
+    browser.Navigate(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.title() == QLatin1String("own"); }, 20000));
+    QTest::qWait(500);
+    EXPECT_EQ(browser.url(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(browser.title(), QStringLiteral("own"));
 }
 
 } // namespace
