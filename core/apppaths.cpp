@@ -1,9 +1,13 @@
 #include "core/apppaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace talvo {
 
@@ -29,14 +33,30 @@ QString FolderWithSeparator(const QString& folder)
     return folder + QLatin1Char('/');
 }
 
+QString PrivateFolder(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    ::mkdir(encoded.constData(), 0700); // an existing one is checked like a new one
+    struct stat info
+    {
+    };
+    // Ours only when it is a real folder (not a link), owned by this user, open to nobody else:
+    // anyone may have made a folder of that name first, to read or replace what goes in it.
+    if (::lstat(encoded.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+        (info.st_mode & 077) == 0)
+        return path;
+    QByteArray unique = encoded + "-XXXXXX";
+    if (::mkdtemp(unique.data()))
+        return QFile::decodeName(unique);
+    return QString();
+}
+
 QString RuntimeFolder()
 {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty()) {
-        // No usable runtime folder: fall back to a private folder of our own under /tmp.
-        runtime = QDir::tempPath() + QStringLiteral("/talvo-viewer-%1").arg(getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // No usable runtime folder: a private folder of our own under /tmp.
+        runtime = PrivateFolder(QDir::tempPath() + QStringLiteral("/talvo-viewer-%1").arg(getuid()));
     }
     return runtime;
 }

@@ -34,4 +34,9 @@ QString FolderWithSeparator(const QString& folder);
 // The folder where the single-instance lock lives.
 QString RuntimeFolder();
 
+// path as a folder only this user can enter, made when missing (mode 0700). A folder of that
+// name that is a link, another user's or open to others is not used: a fresh private folder
+// beside it (path + "-" + six random characters) is made instead. Empty when neither can be made.
+QString PrivateFolder(const QString& path);
+
 } // namespace talvo

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace talvo;
 
 namespace {
@@ -51,6 +53,39 @@ TEST(AppPaths, FollowTheUsersDataAndRuntimeFolders)
     EXPECT_EQ(paths.captureFolder(), dir.filePath(QStringLiteral("data/talvo-viewer/capture/")));
     EXPECT_EQ(paths.driveRoot, runtime + QStringLiteral("/talvo-viewer/"));
     EXPECT_EQ(paths.tempFolder(), runtime + QStringLiteral("/talvo-viewer/temp"));
+}
+
+TEST(AppPaths, TheFallbackTempFolderIsPrivateOrNotUsed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto mode = [](const QString& path) {
+        struct stat info
+        {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    // Fresh: made for this user alone.
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    EXPECT_EQ(PrivateFolder(fresh), fresh);
+    EXPECT_EQ(mode(fresh), 0700);
+    EXPECT_EQ(PrivateFolder(fresh), fresh) << "ours already";
+
+    // Made by someone else first: a link to another place, a folder open to all.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    const QString linked = dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(elsewhere, linked));
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    for (const QString& taken : {linked, open}) {
+        const QString used = PrivateFolder(taken);
+        EXPECT_NE(used, taken);
+        EXPECT_TRUE(used.startsWith(taken + QLatin1Char('-'))) << used.toStdString();
+        EXPECT_EQ(mode(used), 0700);
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
 
 TEST(TempFiles, MapPageFollowsTheLanguage)
