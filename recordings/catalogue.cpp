@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace talvo {
@@ -21,6 +22,7 @@ struct ListedName
 {
     QString name;
     bool isDirectory;
+    bool isLink = false;
 };
 
 // The folder's entries in name order. The duplicate rule relies on two files of one stem being
@@ -48,14 +50,23 @@ std::optional<std::vector<ListedName>> listFolder(const QString& path)
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
         bool isDirectory = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat own
+            {
+            };
+            isLink = ::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     S_ISLNK(own.st_mode);
+            isDirectory = !isLink && S_ISDIR(own.st_mode);
+        }
+        if (isLink) {
             // Links count as what they point to, as a card reader's listing would show them.
             struct stat info
             {
             };
             isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
-        names.push_back({name, isDirectory});
+        names.push_back({name, isDirectory, isLink});
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) {
@@ -89,7 +100,7 @@ int CatalogueScanner::ScanRecordings(const QString& root, RecordingCatalogue& ca
     m_folderOrder.clear();
     m_found.store(0, std::memory_order_relaxed);
 
-    ScanFolder(QString(), 0);
+    ScanFolder(QString(), 0, false);
 
     catalogue.clear();
     // A scan stopped half-way has not seen every recording: purging now would delete the rows
@@ -131,7 +142,7 @@ void CatalogueScanner::RefreshDatabases()
 }
 
 // The root is the listing at depth 0.
-void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
+void CatalogueScanner::ScanFolder(const QString& relativePath, int depth, bool throughLink)
 {
     const QString folderPath = m_root + relativePath;
     if (m_folderHook)
@@ -148,10 +159,12 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
                 ++seenFolders;
                 if (entry.name.size() > kFolderNameLimit || depth >= kScanDepth)
                     continue;
-                ScanFolder(prefixOf(relativePath) + entry.name, depth + 1);
+                ScanFolder(prefixOf(relativePath) + entry.name, depth + 1, throughLink || entry.isLink);
                 continue;
             }
-            if (entry.name == kInfoFileName)
+            // A folder reached through a link may lie anywhere, off the card: its recordings are
+            // listed, but nothing there is written or deleted.
+            if (entry.name == kInfoFileName && !throughLink)
                 m_foldersWithInfo.insert(relativePath);
             if (!IsAcceptedRecordingName(entry.name))
                 continue;
@@ -165,7 +178,7 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth)
     }
     // A folder that could not be read is left as it is: a transient error on a card (a pulled
     // card, a bad sector, no permission) must not cost the user the bookmarks and memos of it.
-    if (listing && takenFiles == 0 && seenFolders == 0) {
+    if (listing && takenFiles == 0 && seenFolders == 0 && !throughLink) {
         // Only an empty folder goes; one with other files just loses its info database.
         QFile::remove(InfoFilePath(m_root, prefixOf(relativePath)));
         QDir().rmdir(folderPath);

@@ -66,7 +66,7 @@ public:
     void setBusyTimeout(int milliseconds) { m_db.setBusyTimeout(milliseconds); }
 
 private:
-    void ScanFolder(const QString& relativePath, int depth);
+    void ScanFolder(const QString& relativePath, int depth, bool throughLink);
     void ParseRecordingName(RecordingCatalogue& catalogue, const CRecListData& name);
     void RefreshDatabases();
 

@@ -3,6 +3,7 @@
 #include "core/cnumbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <sqlite3.h>
@@ -39,6 +40,10 @@ constexpr int kMarksWithoutDuration = 100;
 // both the old backup and the file itself where they were.
 bool backUpFile(const QString& from, const QString& to)
 {
+    // QSaveFile writes through a link to wherever it points: a link (or anything but a file) in
+    // the backup's place is left alone, and so there is no backup.
+    if (const QFileInfo target(to); target.isSymLink() || (target.exists() && !target.isFile()))
+        return false;
     QFile in(from);
     QSaveFile out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))

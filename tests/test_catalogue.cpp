@@ -393,6 +393,31 @@ TEST_F(CatalogueTest, AFolderLockedByAnotherProgramKeepsItsRowsAndTheOthersAreRe
               QStringList({QStringLiteral("memo|130512142233|present|1700000000")}));
 }
 
+TEST_F(CatalogueTest, FoldersBehindLinksAreListedButNothingThereIsWrittenOrDeleted)
+{
+    // Two folders off the card, reached through links on it: one with a recording and a
+    // database holding the memo of a vanished one, one with nothing but a database.
+    const QString outside = m_dir.path() + QLatin1String("/outside/");
+    ASSERT_TRUE(QDir().mkpath(outside + QLatin1String("Recordings")));
+    ASSERT_TRUE(QDir().mkpath(outside + QLatin1String("Bare")));
+    QFile(outside + QLatin1String("Recordings/130512_142233_EF.mp4")).open(QIODevice::WriteOnly);
+    const QStringList rows = {
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'present', '5' )"),
+        QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )")};
+    makeInfo(outside + QLatin1String("Recordings/info"), rows);
+    makeInfo(outside + QLatin1String("Bare/info"), rows);
+    const QStringList before = infoRows(outside + QLatin1String("Recordings/info"));
+    ASSERT_TRUE(QFile::link(outside + QLatin1String("Recordings"), m_root + QLatin1String("Linked")));
+    ASSERT_TRUE(QFile::link(outside + QLatin1String("Bare"), m_root + QLatin1String("Bare")));
+    touch(QStringLiteral("H130512_150000_N.mp4"));
+
+    EXPECT_EQ(scan(), 2);
+    EXPECT_EQ(entries().filter(QStringLiteral("Linked/")).size(), 1) << "its recording is listed";
+    EXPECT_EQ(infoRows(outside + QLatin1String("Recordings/info")), before);
+    EXPECT_TRUE(QFile::exists(outside + QLatin1String("Bare/info")));
+    EXPECT_TRUE(QFileInfo(m_root + QLatin1String("Bare")).isSymLink());
+}
+
 TEST_F(CatalogueTest, AStoppedScanTouchesNoDatabase)
 {
     touch(QStringLiteral("H130512_142233_N.mp4"));

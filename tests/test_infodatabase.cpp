@@ -111,6 +111,19 @@ TEST_F(InfoDatabaseTest, ADamagedDatabaseIsMovedToTheBackupLikeAnUnreadableOne)
     EXPECT_EQ(m_db.InsertBookmark(7), 1);
 }
 
+TEST_F(InfoDatabaseTest, ABackupThatIsALinkIsNotWrittenThrough)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("precious"));
+    WriteFile(outside, "not the card's");
+    ASSERT_TRUE(QFile::link(outside, m_info + QLatin1String(".bak")));
+    const QByteArray damaged = QByteArray("this is not a database\n").repeated(300);
+    WriteFile(m_info, damaged);
+    load();
+    EXPECT_EQ(ReadFile(outside), QByteArray("not the card's"));
+    EXPECT_EQ(ReadFile(m_info), damaged) << "without a backup the file stays";
+}
+
 TEST_F(InfoDatabaseTest, BackupThatCannotBeWrittenKeepsTheFile)
 {
     // A folder in the backup's place makes writing the backup fail.
