@@ -1,6 +1,7 @@
 #include "capture/picturefiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -26,6 +27,12 @@ void put32(char* at, quint32 value)
 
 bool SavePicture(const QImage& picture, const QString& path, const char* format, QString* error)
 {
+    // A link (or anything but a file) in the picture's place is not written through.
+    if (const QFileInfo target(path); target.isSymLink() || (target.exists() && !target.isFile())) {
+        if (error)
+            *error = QStringLiteral("not a regular file");
+        return false;
+    }
     QImageWriter writer(path, format);
     if (writer.write(picture))
         return true;

@@ -266,6 +266,20 @@ TEST(SavePictureTest, WritesTheFormatAskedForOrSaysWhy)
     QString error;
     EXPECT_FALSE(SavePicture(picture, dir.filePath(QStringLiteral("none/p.jpg")), "jpg", &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // A link where the picture goes is not written through.
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    QFile text(outside);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("kept");
+    text.close();
+    const QString linked = dir.filePath(QStringLiteral("linked.jpg"));
+    ASSERT_TRUE(QFile::link(outside, linked));
+    error.clear();
+    EXPECT_FALSE(SavePicture(picture, linked, "jpg", &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("kept"));
 }
 
 } // namespace
