@@ -176,6 +176,17 @@ void CCorvaneDlg::StoreEngineState()
         OnPause();
 }
 
+bool CCorvaneDlg::BeginBusyJob(int busyMs)
+{
+    if (m_busy)
+        return false;
+    m_busy = true;
+    m_timers.SetTimer(kTimerBusy, busyMs);
+    setEnabled(false);
+    StoreEngineState();
+    return true;
+}
+
 void CCorvaneDlg::ResumeIfWasRunning()
 {
     if (g_playStateMemory == kStateRunning)

@@ -361,6 +361,9 @@ private:
     bool IsRecordingFolderGone() const;
     void StoreEngineState();
     void ResumeIfWasRunning();
+    // The start of a capture or print job: nothing while another one's busy time runs; else the
+    // busy flag for busyMs (timer 14), the window disabled and the engine's state stored (paused).
+    bool BeginBusyJob(int busyMs);
     bool IsCategoryShown(int checkId) const;
     void EnableVisibleMapWindows(bool enable);
 

@@ -32,12 +32,8 @@ QString CaptureStamp(const QDateTime& now)
 
 void CCorvaneDlg::OnCapture()
 {
-    if (m_busy)
+    if (!BeginBusyJob(kCaptureBusyMs))
         return;
-    m_busy = true;
-    m_timers.SetTimer(kTimerBusy, kCaptureBusyMs);
-    setEnabled(false);
-    StoreEngineState();
 
     const QString folder = m_paths.captureFolder();
     QDir().mkpath(folder);

@@ -43,12 +43,8 @@ void CCorvaneDlg::setPrintDialogFunction(CPrintDlg::PrintDialogFunction function
 
 void CCorvaneDlg::OnPrint()
 {
-    if (m_busy)
+    if (!BeginBusyJob(kPrintBusyMs))
         return;
-    m_busy = true;
-    m_timers.SetTimer(kTimerBusy, kPrintBusyMs);
-    setEnabled(false);
-    StoreEngineState();
     if (m_smallMap)
         m_smallMap->hide();
     m_reportSecond = PositionSeconds();
