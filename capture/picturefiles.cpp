@@ -1,7 +1,8 @@
 #include "capture/picturefiles.h"
 
+#include "core/apppaths.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -28,7 +29,7 @@ void put32(char* at, quint32 value)
 bool SavePicture(const QImage& picture, const QString& path, const char* format, QString* error)
 {
     // A link (or anything but a file) in the picture's place is not written through.
-    if (const QFileInfo target(path); target.isSymLink() || (target.exists() && !target.isFile())) {
+    if (!IsFileOrNothing(path)) {
         if (error)
             *error = QStringLiteral("not a regular file");
         return false;

@@ -34,6 +34,10 @@ QString FolderWithSeparator(const QString& folder);
 // The folder where the single-instance lock lives.
 QString RuntimeFolder();
 
+// Whether something may be written at path: a regular file, or nothing yet. A link is not
+// (QFile and QSaveFile write through it to wherever it points), nor a folder, pipe or device.
+bool IsFileOrNothing(const QString& path);
+
 // path as a folder only this user can enter, made when missing (mode 0700). A folder of that
 // name that is a link, another user's or open to others is not used: a fresh private folder
 // beside it (path + "-" + six random characters) is made instead. Empty when neither can be made.

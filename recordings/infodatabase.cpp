@@ -1,9 +1,9 @@
 #include "recordings/infodatabase.h"
 
+#include "core/apppaths.h"
 #include "core/cnumbers.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <sqlite3.h>
@@ -42,7 +42,7 @@ bool backUpFile(const QString& from, const QString& to)
 {
     // QSaveFile writes through a link to wherever it points: a link (or anything but a file) in
     // the backup's place is left alone, and so there is no backup.
-    if (const QFileInfo target(to); target.isSymLink() || (target.exists() && !target.isFile()))
+    if (!IsFileOrNothing(to))
         return false;
     QFile in(from);
     QSaveFile out(to);

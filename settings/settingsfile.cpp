@@ -1,5 +1,6 @@
 #include "settings/settingsfile.h"
 
+#include "core/apppaths.h"
 #include "core/cp949.h"
 #include "core/inifile.h"
 #include "settings/devicesettings.h"
@@ -601,22 +602,17 @@ QByteArray ClockFileBytes(const QDateTime& now)
 
 namespace {
 
-// Only a regular file, or none yet, may be replaced: the save would write through a link to
-// wherever it points (QSaveFile follows links), and a device or a pipe is no settings file.
-std::optional<QString> refusedTarget(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QStringLiteral("the file is a link; nothing was written");
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("the name belongs to something that is not a file; nothing was written");
-    return std::nullopt;
-}
-
 FileOutcome replaceFile(const QString& path, const QByteArray& bytes)
 {
-    if (const auto refused = refusedTarget(path))
-        return {false, false, path, *refused};
+    // Only a regular file, or none yet, is replaced: a link would be written through (to
+    // wherever it points), and a device or a pipe is no settings file.
+    if (!IsFileOrNothing(path)) {
+        return {
+            false, false, path,
+            QFileInfo(path).isSymLink()
+                ? QStringLiteral("the file is a link; nothing was written")
+                : QStringLiteral("the name belongs to something that is not a file; nothing was written")};
+    }
     QSaveFile file(path);
     // Flushed and checked before the commit: Qt 6.4's commit() can report success after its own
     // flush has failed, putting a truncated file in place (seen with a full file system).
