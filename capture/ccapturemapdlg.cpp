@@ -92,10 +92,8 @@ bool CCaptureMapDlg::CallScript(const QString& name, const QStringList& args)
 
 void CCaptureMapDlg::MoveMarker(double latitude, double longitude)
 {
-    if (latitude == 0 || longitude == 0)
-        return;
-    CallScript(QStringLiteral("moveMap"),
-               {QString::asprintf("%f", latitude), QString::asprintf("%f", longitude)});
+    if (const auto args = MoveMapArguments(latitude, longitude))
+        CallScript(QStringLiteral("moveMap"), *args);
 }
 
 void CCaptureMapDlg::ApplyPrintOptions(const MapViewState& view)

@@ -24,7 +24,8 @@ MapAddress ParseMapAddress(QStringView address, QStringView sizeCallback)
         result.second = amp < 0 ? QString() : text.mid(amp + 1);
         return result;
     }
-    const struct {
+    const struct
+    {
         const char16_t* tag;
         MapAddress::Kind kind;
     } valueCallbacks[] = {
@@ -63,6 +64,13 @@ void StoreMapAddress(const MapAddress& address, MapViewState& state)
     case MapAddress::Other:
         break;
     }
+}
+
+std::optional<QStringList> MoveMapArguments(double latitude, double longitude)
+{
+    if (latitude == 0 || longitude == 0)
+        return std::nullopt;
+    return QStringList{QString::asprintf("%f", latitude), QString::asprintf("%f", longitude)};
 }
 
 } // namespace talvo

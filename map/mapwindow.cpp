@@ -67,10 +67,8 @@ MapWindow::~MapWindow() = default;
 
 void MapWindow::MoveMarker(double latitude, double longitude)
 {
-    if (latitude == 0 || longitude == 0)
-        return;
-    CallScript(QStringLiteral("moveMap"),
-               {QString::asprintf("%f", latitude), QString::asprintf("%f", longitude)});
+    if (const auto args = MoveMapArguments(latitude, longitude))
+        CallScript(QStringLiteral("moveMap"), *args);
 }
 
 void MapWindow::CenterMap(const QString& latitude, const QString& longitude)
