@@ -428,30 +428,6 @@ TEST_F(CardTest, ACardThatWasPulledEmptiesTheList)
 
 namespace {
 
-// The rows of a database, one text per row, or an empty list when it cannot be read whole.
-QStringList DatabaseRows(const QString& path, const char* sql)
-{
-    QStringList rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return {};
-    }
-    sqlite3_exec(
-        db, sql,
-        [](void* out, int columns, char** values, char**) {
-            QStringList row;
-            for (int i = 0; i < columns; ++i)
-                row << QString::fromUtf8(values[i] ? values[i] : "<null>");
-            static_cast<QStringList*>(out)->append(row.join(QLatin1Char('|')));
-            return 0;
-        },
-        &rows, nullptr);
-    sqlite3_close(db);
-    return rows;
-}
-
 // What a window manager does when the user closes a window: a WM_DELETE_WINDOW message, which
 // the window receives as a close request from the window system.
 bool CloseAsTheWindowManagerDoes(QWidget* window)
@@ -492,7 +468,7 @@ TEST(ScanClose, TheProgramsCloseWaitsButTheWindowManagersEndsTheViewerWithTheDat
     QStringList statements = testutil::CreateTablesSql();
     statements << QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )");
     testutil::Exec(info, statements);
-    const QStringList before = DatabaseRows(info, "SELECT * FROM veltra_tbl_rec_memo");
+    const QStringList before = testutil::Rows(info, QStringLiteral("SELECT * FROM veltra_tbl_rec_memo"));
     ASSERT_EQ(before.size(), 1);
 
     // A slow card: the scan is still listing when the user tries to close.
@@ -520,8 +496,9 @@ TEST(ScanClose, TheProgramsCloseWaitsButTheWindowManagersEndsTheViewerWithTheDat
     EXPECT_TRUE(QFile::exists(h.paths().settingsFile()));
     // The list window (and the scan's thread with it) goes with the next round of events.
     QTest::qWait(50);
-    EXPECT_EQ(DatabaseRows(info, "SELECT * FROM veltra_tbl_rec_memo"), before);
-    EXPECT_EQ(DatabaseRows(info, "PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(testutil::Rows(info, QStringLiteral("SELECT * FROM veltra_tbl_rec_memo")), before);
+    EXPECT_EQ(testutil::Rows(info, QStringLiteral("PRAGMA integrity_check")),
+              QStringList{QStringLiteral("ok")});
 }
 
 } // namespace
