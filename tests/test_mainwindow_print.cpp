@@ -57,6 +57,20 @@ protected:
         return h.paths().driveRoot + QLatin1String(relativeName);
     }
 
+    // The report page as the print job wrote it (empty when there is none), and its text after
+    // the byte-order mark.
+    QByteArray PageBytes() const
+    {
+        QFile page(TempFile(kReportPageName));
+        return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+    }
+    static QString TextOf(const QByteArray& bytes)
+    {
+        return bytes.size() < 2 ? QString()
+                                : QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                     (bytes.size() - 2) / 2);
+    }
+
     bool WaitForPdf()
     {
         return h.WaitFor([&] { return QFileInfo(m_pdf).size() > 0 && m_finished; }, 30000);
@@ -115,12 +129,10 @@ TEST_F(PrintTest, ReportOfTheSecondShownGoesToAPdfWithPicturesMapValuesAndMemo)
     EXPECT_EQ(map.size(), QSize(CCaptureMapDlg::kWidth, CCaptureMapDlg::kHeight));
     for (const char* image : {"temp/_dot.gif", "temp/_info_bg.gif", "temp/_memo_bg.gif", "temp/_blank.gif"})
         EXPECT_TRUE(QFile::exists(TempFile(image))) << image;
-    QFile page(TempFile(kReportPageName));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QByteArray bytes = page.readAll();
+    const QByteArray bytes = PageBytes();
+    ASSERT_FALSE(bytes.isEmpty());
     EXPECT_EQ(bytes, ReportPageBytes(dlg().ReportValuesNow()));
-    const QString text =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const QString text = TextOf(bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("2026 / 01 / 12&nbsp;-&nbsp;07h&nbsp;45m&nbsp;01s&nbsp;(00:0")));
     EXPECT_TRUE(text.contains(QString::asprintf("<td>%f</td>", fix.latitude)));
     EXPECT_TRUE(text.contains(QStringLiteral("<img src=\"./_map.bmp\">")));
@@ -212,11 +224,9 @@ TEST_F(PrintTest, RecordingWithoutGpsShowsNoMapAndNoGpsInfo)
     h.ClickButton(IDC_PRINT);
     ASSERT_TRUE(h.WaitFor([&] { return dlg().printWindow() != nullptr; }, 10000));
     EXPECT_FALSE(dlg().captureMap()->isVisible());
-    QFile page(TempFile(kReportPageName));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QByteArray bytes = page.readAll();
-    const QString text =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const QByteArray bytes = PageBytes();
+    ASSERT_FALSE(bytes.isEmpty());
+    const QString text = TextOf(bytes);
     EXPECT_EQ(text.count(QStringLiteral("<td>No GPS Info</td>")), 3);
     EXPECT_TRUE(text.contains(QStringLiteral("No Map\n")));
 }
