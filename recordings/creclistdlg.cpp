@@ -63,15 +63,19 @@ CIconListBox* CRecListDlg::list(int id) const
     }
 }
 
+int CRecListDlg::ScanInto(const QString& root, RecordingCatalogue& catalogue)
+{
+    // Without a folder the scan would walk (and tidy up) the working directory.
+    if (root.isEmpty()) {
+        catalogue.clear();
+        return 0;
+    }
+    return m_scanner.ScanRecordings(root, catalogue);
+}
+
 int CRecListDlg::ScanRecordings()
 {
-    const QString root = m_owner->recordingFolder();
-    int count = 0;
-    // Without a folder the scan would walk (and tidy up) the working directory.
-    if (root.isEmpty())
-        m_owner->catalogue().clear();
-    else
-        count = m_scanner.ScanRecordings(root, m_owner->catalogue());
+    const int count = ScanInto(m_owner->recordingFolder(), m_owner->catalogue());
     FillRecordingList(m_owner->isAscendingShown());
     return count;
 }
@@ -85,9 +89,7 @@ void CRecListDlg::StartScan(std::function<void(int count)> finished)
     m_scanned.clear();
     m_scannedCount = 0;
     m_scanThread = std::thread([this, root] {
-        // Without a folder the scan would walk (and tidy up) the working directory.
-        if (!root.isEmpty())
-            m_scannedCount = m_scanner.ScanRecordings(root, m_scanned);
+        m_scannedCount = ScanInto(root, m_scanned);
         QMetaObject::invokeMethod(
             this,
             [this] {

@@ -47,7 +47,6 @@ public:
     // `finished` runs on this thread with the number of recordings once the catalogue and the
     // list are refilled. The owner's catalogue is not touched until then. One scan at a time.
     void StartScan(std::function<void(int count)> finished);
-    bool isScanning() const { return m_scanThread.joinable(); }
     // Stops the scan under way at its next file or folder; it then ends as having found nothing
     // and touches no database. For good: the program is ending.
     void CancelScan() { m_scanner.Cancel(); }
@@ -81,6 +80,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The scan of root into catalogue (on either thread); no folder is no recording.
+    int ScanInto(const QString& root, talvo::RecordingCatalogue& catalogue);
     CIconListBox* MakeList(int id);
     void OnSelectionChanged(CIconListBox* list);
     void OnDoubleClicked(CIconListBox* list, QListWidgetItem* item);
