@@ -1,5 +1,6 @@
 #include "playback/cdshowgraph.h"
 
+#include "playback/decoderpicker.h"
 #include "playback/framerenderer.h"
 #include "playback/gstsetup.h"
 #include "playback/videoframetarget.h"
@@ -20,40 +21,13 @@ namespace talvo {
 namespace {
 
 constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
+// How often the wait for the first frames looks whether a stream has already failed.
+constexpr GstClockTime kPrerollPoll = 20 * GST_MSECOND;
 constexpr GstClockTime kStillFrameTimeout = 3 * GST_SECOND;
 // A seek exactly onto a frame boundary can land one frame early.
 constexpr gint64 kSeekLate = GST_MSECOND;
 constexpr qint64 kNsPer100ns = 100;
 constexpr qint64 k100nsPerMs = 10000;
-
-struct DecoderChoice
-{
-    const char* codec;
-    const char* factory;
-};
-
-constexpr DecoderChoice kVideoDecoders[] = {
-    {"h264", "avdec_h264"},
-    {"hevc", "avdec_h265"},
-    {"mpeg4", "avdec_mpeg4"},
-    {"mjpeg", "avdec_mjpeg"},
-};
-constexpr DecoderChoice kAudioDecoders[] = {
-    {"aac", "avdec_aac"},
-    {"mp3", "avdec_mp3"},
-    {"mp2", "avdec_mp2float"},
-    {"adpcm_ima_wav", "avdec_adpcm_ima_wav"},
-};
-
-template<size_t N>
-const char* decoderFor(const DecoderChoice (&table)[N], const QString& codec, const char* fallback)
-{
-    for (const DecoderChoice& choice : table) {
-        if (codec == QLatin1String(choice.codec))
-            return choice.factory;
-    }
-    return fallback;
-}
 
 GstFlowReturn present(GstSample* sample, gpointer renderer)
 {
@@ -165,6 +139,7 @@ HResult CDShowGraph::Load(const QString& path, const std::function<void()>& whil
     if (!gst_element_link(source, m_demuxer))
         return kE_FAIL;
     g_signal_connect(m_demuxer, "pad-added", G_CALLBACK(&CDShowGraph::onPadAdded), this);
+    g_signal_connect(m_demuxer, "no-more-pads", G_CALLBACK(&CDShowGraph::onNoMorePads), this);
 
     m_videoStreamCount = CountVideoPins(m_parser->pins());
     // No camera, or more than the two the graph knows how to show: accepted, never built.
@@ -204,63 +179,57 @@ HResult CDShowGraph::BuildGraph(int cameras)
     return kS_OK;
 }
 
-HResult CDShowGraph::AddSoundChain(int audioCount)
+HResult CDShowGraph::AddSoundChain(int)
 {
-    const ParserPin* audio = nullptr;
-    for (const ParserPin& pin : m_parser->pins()) {
-        if (pin.name.contains(QLatin1String("Audio"))) {
-            audio = &pin;
-            break;
-        }
-    }
+    // Built now, where it costs the opening nothing, but kept out of the pipeline's states (a
+    // sink that never gets data would hold the first frames back) until the demuxer's sound
+    // pad shows what decodes it. The decoder goes in between then, or, when nothing can decode
+    // the sound, the chain goes and the recording plays without sound.
     GstElement* queue = makeElement("queue", "sound-queue");
-    GstElement* decoder = nullptr;
-    if (audioCount < 1000 && audio) {
-        decoder = makeElement(decoderFor(kAudioDecoders, audio->stream.codec, "avdec_aac"), "aac-decoder");
-        if (!decoder)
-            return kE_FAIL;
-    }
     GstElement* convert = makeElement("audioconvert", "sound-convert");
     GstElement* resample = makeElement("audioresample", "sound-resample");
     GstElement* tempo = makeElement("scaletempo", "sound-tempo");
     GstElement* convertOut = makeElement("audioconvert", "sound-convert-out");
-    m_volumeElement = makeElement("volume", "sound-volume");
+    GstElement* volume = makeElement("volume", "sound-volume");
     GstElement* sink = makeElement(SoundSinkFactory(), "sound-renderer");
-    if (!queue || !convert || !resample || !tempo || !convertOut || !m_volumeElement || !sink)
+    if (!queue || !convert || !resample || !tempo || !convertOut || !volume || !sink)
         return kE_FAIL;
     if (std::strcmp(SoundSinkFactory(), "fakesink") == 0)
         g_object_set(sink, "sync", TRUE, nullptr);
-    g_object_set(m_volumeElement, "volume", m_volume, nullptr);
-    // A chain that cannot be linked leaves the recording without sound; it still plays.
-    if (decoder)
-        linkChain({queue, decoder, convert});
-    else
-        linkChain({queue, convert});
-    linkChain({convert, resample, tempo, convertOut, m_volumeElement, sink});
+    // Downstream first: that is the order they are started in.
+    m_soundChain = {sink, volume, convertOut, tempo, resample, convert, queue};
+    for (GstElement* element : m_soundChain)
+        gst_element_set_locked_state(element, TRUE);
+    {
+        QMutexLocker lock(&m_volumeMutex);
+        m_volumeElement = volume;
+        g_object_set(m_volumeElement, "volume", m_volume, nullptr);
+    }
+    linkChain({convert, resample, tempo, convertOut, volume, sink});
     m_soundHead = queue;
+    m_soundConvert = convert;
     return kS_OK;
 }
 
-HResult CDShowGraph::AddVideoChain(int index, const ParserPin& pin)
+HResult CDShowGraph::AddVideoChain(int index, const ParserPin&)
 {
     Channel& channel = m_channels[index];
     const QByteArray n = QByteArray::number(index + 1);
     auto named = [&n](const char* base) -> QByteArray {
         return QByteArray(base) + n;
     };
+    // The decoder goes between the queue and the balance once the demuxer's pad tells the
+    // stream's format. A converter takes what the decoder makes: a picture format the balance
+    // cannot work in (planar RGB from a 4:4:4 VP9 stream) is converted there, and any other
+    // passes through untouched.
     channel.head = makeElement("queue", named("video-queue").constData());
-    GstElement* parse = nullptr;
-    // The AVI demuxer hands out H.264 without the stream description the decoder needs.
-    if (m_parser->container() == ContainerType::Avi && pin.stream.codec == QLatin1String("h264"))
-        parse = makeElement("h264parse", named("parse").constData());
-    channel.decoder =
-        makeElement(decoderFor(kVideoDecoders, pin.stream.codec, "avdec_h264"), named("decoder").constData());
+    channel.decoded = makeElement("videoconvert", named("decoded").constData());
     // Brightness and mirror work in the decoder's own format: cheaper than after conversion.
     channel.balance = makeElement("videobalance", named("balance").constData());
     channel.flip = makeElement("videoflip", named("flip").constData());
     channel.converter = makeElement("videoconvert", named("converter").constData());
     channel.renderer = makeElement("appsink", named("renderer").constData());
-    if (!channel.head || !channel.decoder || !channel.balance || !channel.flip || !channel.converter ||
+    if (!channel.head || !channel.decoded || !channel.balance || !channel.flip || !channel.converter ||
         !channel.renderer)
         return kE_FAIL;
 
@@ -275,13 +244,89 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin& pin)
     callbacks.new_sample = &onNewSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.frames.get(), nullptr);
 
-    if (parse)
-        linkChain({channel.head, parse, channel.decoder});
-    else
-        linkChain({channel.head, channel.decoder});
-    linkChain({channel.decoder, channel.balance, channel.flip, channel.converter, channel.renderer});
+    linkChain({channel.decoded, channel.balance, channel.flip, channel.converter, channel.renderer});
     applyPicture(channel);
     return kS_OK;
+}
+
+bool CDShowGraph::plugDecoders(GstPad* pad, GstElement* from, GstElement* to, const QByteArray& parseName,
+                               const QByteArray& decoderName)
+{
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    const std::vector<DecoderChain> chains = DecoderChainsFor(caps);
+    gst_caps_unref(caps);
+
+    // The first chain whose elements all start: a hardware decoder without its device refuses
+    // to, and the next one is tried, as the registry ranks them.
+    for (const DecoderChain& chain : chains) {
+        std::vector<GstElement*> elements;
+        bool started = true;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const bool isDecoder = i + 1 == chain.size();
+            GstElement* element =
+                gst_element_factory_create(chain[i], (isDecoder ? decoderName : parseName).constData());
+            if (!element) {
+                started = false;
+                break;
+            }
+            gst_object_ref_sink(element);
+            elements.push_back(element);
+            if (gst_element_set_state(element, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+                started = false;
+                break;
+            }
+        }
+        if (started) {
+            for (GstElement* element : elements)
+                started = gst_bin_add(GST_BIN(m_pipeline), element) && started;
+        }
+        if (!started) {
+            for (GstElement* element : elements) {
+                gst_element_set_state(element, GST_STATE_NULL);
+                if (GST_OBJECT_PARENT(element))
+                    gst_bin_remove(GST_BIN(m_pipeline), element);
+                gst_object_unref(element);
+            }
+            continue;
+        }
+        bool linked = true;
+        GstElement* previous = from;
+        for (GstElement* element : elements) {
+            linked = linkChain({previous, element}) && linked;
+            previous = element;
+        }
+        linked = linkChain({previous, to}) && linked;
+        // Downstream first, so that nothing pushes into an element that is not running yet.
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            gst_element_sync_state_with_parent(*it);
+            gst_object_unref(*it); // the pipeline holds it now
+        }
+        return linked;
+    }
+    return false;
+}
+
+void CDShowGraph::failStream(const QString& text)
+{
+    QMutexLocker lock(&m_errorMutex);
+    if (m_errorText.isEmpty())
+        m_errorText = text;
+}
+
+void CDShowGraph::dropSoundChain()
+{
+    {
+        QMutexLocker lock(&m_volumeMutex);
+        m_volumeElement = nullptr;
+    }
+    // Never started (its elements are locked out of the pipeline's states): it can simply go.
+    for (GstElement* element : m_soundChain) {
+        gst_element_set_state(element, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(m_pipeline), element);
+    }
+    m_soundChain.clear();
 }
 
 void CDShowGraph::onPadAdded(GstElement*, GstPad* pad, void* self)
@@ -291,21 +336,53 @@ void CDShowGraph::onPadAdded(GstElement*, GstPad* pad, void* self)
     const QByteArray padName(name);
     g_free(name);
 
-    GstElement* target = nullptr;
     if (padName.startsWith("video_")) {
         const int index = padName.mid(6).toInt();
-        if (index >= 0 && index < 2)
-            target = graph->m_channels[index].head;
-    } else if (padName.startsWith("audio_") && padName.mid(6).toInt() == 0) {
-        target = graph->m_soundHead;
+        Channel* channel = index >= 0 && index < 2 ? &graph->m_channels[index] : nullptr;
+        if (channel && channel->head) {
+            const QByteArray n = QByteArray::number(index + 1);
+            if (graph->plugDecoders(pad, channel->head, channel->decoded, "parse" + n, "decoder" + n) &&
+                linkPadTo(pad, channel->head)) {
+                graph->m_cameraLinked[index] = true;
+                return;
+            }
+            // Without its picture the recording cannot be shown: refused now rather than after
+            // the wait for a frame that never comes.
+            graph->failStream(QStringLiteral("No decoder for camera %1").arg(index + 1));
+        }
+    } else if (padName.startsWith("audio_") && padName.mid(6).toInt() == 0 && graph->m_soundHead &&
+               !graph->m_soundChain.empty()) {
+        if (graph->plugDecoders(pad, graph->m_soundHead, graph->m_soundConvert, "sound-parse",
+                                "sound-decoder")) {
+            for (GstElement* element : graph->m_soundChain) {
+                gst_element_set_locked_state(element, FALSE);
+                gst_element_sync_state_with_parent(element);
+            }
+            if (linkPadTo(pad, graph->m_soundHead)) {
+                graph->m_soundLinked = true;
+                return;
+            }
+        } else {
+            graph->dropSoundChain(); // the pictures play without sound
+        }
     }
-    if (target && linkPadTo(pad, target))
-        return;
-    // Streams nobody shows (the text track, a third camera) are dropped at the demuxer: a sink
-    // there would hold the demuxer's only thread while it waits to preroll.
+    // Streams nobody shows (the text track, a third camera, sound nothing decodes) are dropped at
+    // the demuxer: a sink there would hold the demuxer's only thread while it waits to preroll.
     gst_pad_add_probe(
         pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
         [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+}
+
+void CDShowGraph::onNoMorePads(GstElement*, void* self)
+{
+    auto* graph = static_cast<CDShowGraph*>(self);
+    // A stream the container lists but the demuxer never hands out would be waited for in vain.
+    for (int i = 0; i < std::min(graph->m_videoStreamCount, 2); ++i) {
+        if (graph->m_channels[i].head && !graph->m_cameraLinked[i])
+            graph->failStream(QStringLiteral("Camera %1 is not readable").arg(i + 1));
+    }
+    if (!graph->m_soundLinked && !graph->m_soundChain.empty())
+        graph->dropSoundChain();
 }
 
 int CDShowGraph::onBusMessage(GstBus*, GstMessage* message, void* self)
@@ -343,10 +420,18 @@ HResult CDShowGraph::Cue(const std::function<void()>& whileCueing)
         return kS_FALSE;
     if (whileCueing)
         whileCueing();
+    // A file the demuxer or decoders cannot start is refused: as soon as a stream has failed
+    // (nothing decodes a camera, a decoder gave up), or when no first frame came in time.
     GstState state = GST_STATE_NULL;
-    if (gst_element_get_state(m_pipeline, &state, nullptr, kPrerollTimeout) != GST_STATE_CHANGE_SUCCESS ||
-        state != GST_STATE_PAUSED || !errorText().isEmpty())
-        return kS_FALSE; // a file the demuxer or decoders cannot start is refused
+    GstStateChangeReturn change = GST_STATE_CHANGE_ASYNC;
+    for (GstClockTime waited = 0; change == GST_STATE_CHANGE_ASYNC && waited < kPrerollTimeout;
+         waited += kPrerollPoll) {
+        change = gst_element_get_state(m_pipeline, &state, nullptr, kPrerollPoll);
+        if (!errorText().isEmpty())
+            return kS_FALSE;
+    }
+    if (change != GST_STATE_CHANGE_SUCCESS || state != GST_STATE_PAUSED)
+        return kS_FALSE;
     m_state = kStateStopped;
     m_graphBuilt = true;
     qint64 duration = 0;
@@ -497,7 +582,7 @@ HResult CDShowGraph::PutParam(int channelNumber, int paramId, int value)
     if (channelNumber < 1 || channelNumber > 2)
         return 0;
     Channel& channel = m_channels[channelNumber - 1];
-    if (!channel.decoder)
+    if (!channel.balance)
         return 0;
     switch (paramId) {
     case kParamPictureEnable:
@@ -552,7 +637,7 @@ void CDShowGraph::refreshStillFrame()
 
 HResult CDShowGraph::SetBrightness(int channel, int value)
 {
-    if (channel < 1 || channel > 2 || !m_channels[channel - 1].decoder)
+    if (channel < 1 || channel > 2 || !m_channels[channel - 1].balance)
         return 0;
     const Look before = lookOf(m_channels[channel - 1]);
     PutParam(channel, kParamPictureEnable, 1);
@@ -564,7 +649,7 @@ HResult CDShowGraph::SetBrightness(int channel, int value)
 
 HResult CDShowGraph::SetMirror(int channel, bool mirrored)
 {
-    if (channel < 1 || channel > 2 || !m_channels[channel - 1].decoder)
+    if (channel < 1 || channel > 2 || !m_channels[channel - 1].balance)
         return 0;
     const Look before = lookOf(m_channels[channel - 1]);
     PutParam(channel, kParamFlipEnable, 1);
@@ -599,6 +684,7 @@ bool CDShowGraph::GetCurrentImage(int index, QImage* image) const
 
 void CDShowGraph::SetVolume(double volume)
 {
+    QMutexLocker lock(&m_volumeMutex);
     m_volume = std::clamp(volume, 0.0, 1.0);
     if (m_volumeElement)
         g_object_set(m_volumeElement, "volume", m_volume, nullptr);
@@ -648,7 +734,14 @@ void CDShowGraph::ReleaseGraph()
     }
     m_demuxer = nullptr;
     m_soundHead = nullptr;
-    m_volumeElement = nullptr;
+    m_soundConvert = nullptr;
+    m_soundChain.clear();
+    m_soundLinked = false;
+    m_cameraLinked[0] = m_cameraLinked[1] = false;
+    {
+        QMutexLocker lock(&m_volumeMutex);
+        m_volumeElement = nullptr;
+    }
     for (Channel& channel : m_channels) {
         VideoFrameTarget* target = channel.target;
         channel = Channel{};

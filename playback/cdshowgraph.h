@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstPad GstPad;
@@ -95,8 +96,8 @@ public:
 private:
     struct Channel
     {
-        GstElement* head = nullptr; // where the demuxer's pad is linked
-        GstElement* decoder = nullptr;
+        GstElement* head = nullptr; // where the demuxer's pad is linked, before the decoder
+        GstElement* decoded = nullptr; // takes the decoder's pictures
         GstElement* balance = nullptr;
         GstElement* flip = nullptr;
         GstElement* converter = nullptr;
@@ -130,7 +131,15 @@ private:
     void applyRate(double rate);
     GstElement* makeElement(const char* factory, const char* name);
 
+    // Plugs the stream's parser and decoder between from and to; false when nothing installed
+    // decodes it (the pipeline is left as it was) or the elements would not link.
+    bool plugDecoders(GstPad* pad, GstElement* from, GstElement* to, const QByteArray& parseName,
+                      const QByteArray& decoderName);
+    void failStream(const QString& text);
+    void dropSoundChain();
+
     static void onPadAdded(GstElement* demuxer, GstPad* pad, void* self);
+    static void onNoMorePads(GstElement* demuxer, void* self);
     static int onBusMessage(GstBus* bus, GstMessage* message, void* self);
 
     int m_mode;
@@ -148,9 +157,18 @@ private:
     std::unique_ptr<CStreamParser> m_parser;
     GstElement* m_pipeline = nullptr;
     GstElement* m_demuxer = nullptr;
-    GstElement* m_soundHead = nullptr;
-    GstElement* m_volumeElement = nullptr;
+    GstElement* m_soundHead = nullptr;    // where the demuxer's sound pad is linked
+    GstElement* m_soundConvert = nullptr; // where the sound decoder's output goes
+    // The sound chain's elements, sink first, while it is in the pipeline; set up on the caller's
+    // thread and taken into (or out of) the pipeline by the demuxer's.
+    std::vector<GstElement*> m_soundChain;
     Channel m_channels[2];
+    // Whether the demuxer's streams reached their chains (written on its thread).
+    std::atomic<bool> m_cameraLinked[2] = {false, false};
+    std::atomic<bool> m_soundLinked{false};
+    // The volume element goes away on the demuxer's thread when nothing decodes the sound.
+    mutable QMutex m_volumeMutex;
+    GstElement* m_volumeElement = nullptr; // protected by m_volumeMutex
 
     // An end of stream counts only when it belongs to the latest seek: the flushing seek hands
     // its sequence number on to the end it leads to, while an end posted by the playback before

@@ -1,5 +1,7 @@
 #include "playback/gstsetup.h"
 
+#include "playback/decoderpicker.h"
+
 #include <gst/gst.h>
 
 #include <cstring>
@@ -63,6 +65,10 @@ void PreloadPlaybackPlugins()
         if (GstElement* element = gst_element_factory_make(name, nullptr))
             gst_object_unref(element);
     }
+    // Walks the registry for the decoders once, now rather than at the first recording.
+    GstCaps* h264 = gst_caps_from_string("video/x-h264, stream-format=avc, alignment=au");
+    DecoderChainsFor(h264);
+    gst_caps_unref(h264);
     SoundSinkFactory();
 }
 

@@ -242,14 +242,17 @@ TEST_F(PlaybackTest, BuildsTheChainsEachRecordingNeeds)
     const Case cases[] = {
         {"drive.mp4",
          2,
-         {u"aac-decoder"_s, u"sound-renderer"_s, u"decoder1"_s, u"decoder2"_s, u"renderer1"_s,
+         {u"sound-decoder"_s, u"sound-renderer"_s, u"decoder1"_s, u"decoder2"_s, u"renderer1"_s,
           u"renderer2"_s},
          {}},
         {"one_camera.mp4",
          1,
          {u"decoder1"_s, u"renderer1"_s},
-         {u"aac-decoder"_s, u"sound-renderer"_s, u"decoder2"_s, u"renderer2"_s}},
-        {"pcm.avi", 1, {u"sound-renderer"_s, u"parse1"_s, u"decoder1"_s}, {u"aac-decoder"_s, u"decoder2"_s}},
+         {u"sound-decoder"_s, u"sound-renderer"_s, u"decoder2"_s, u"renderer2"_s}},
+        {"pcm.avi",
+         1,
+         {u"sound-renderer"_s, u"parse1"_s, u"decoder1"_s},
+         {u"sound-decoder"_s, u"decoder2"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -598,6 +601,84 @@ TEST_F(BrokenFileTest, AcceptedButUnplayableStreamCounts)
         EXPECT_EQ(m_player.graph()->GetState(), kStateNothingLoaded);
         EXPECT_EQ(m_player.graph()->Run(), kVFW_E_WRONG_STATE) << c.name;
     }
+}
+
+TEST_F(BrokenFileTest, AnyCodecAnInstalledPluginDecodesPlays)
+{
+    // Cameras and sound in codecs other than the usual H.264 and AAC: each opens at once, shows
+    // its first frame and plays, with its sound chain in place.
+    struct Case
+    {
+        const char* name;
+        const char* videoCodec;
+        const char* audioCodec;
+    };
+    const Case cases[] = {
+        {"opus.mp4", "libx264", "libopus"},    {"ac3.mp4", "libx264", "ac3"},
+        {"mp3.mp4", "libx264", "libmp3lame"},  {"vp9.mp4", "libvpx-vp9", "aac"},
+        {"mulaw.avi", "libx264", "pcm_mulaw"}, {"ima_adpcm.avi", "libx264", "adpcm_ima_wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunFfmpeg(
+            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=320x240:rate=15:duration=2"_s, u"-f"_s, u"lavfi"_s,
+             u"-i"_s, u"sine=frequency=440:sample_rate=48000:duration=2"_s, u"-c:v"_s,
+             QString::fromLatin1(c.videoCodec), u"-c:a"_s, QString::fromLatin1(c.audioCodec), u"-ar"_s,
+             QString::fromLatin1(std::strcmp(c.audioCodec, "pcm_mulaw") == 0 ? "8000" : "48000"),
+             path(c.name)}));
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(m_player.Open(path(c.name)), 1);
+        EXPECT_LT(timer.elapsed(), 3000);
+        const QStringList names = m_player.graph()->elementNames();
+        EXPECT_TRUE(names.contains(u"decoder1"_s));
+        EXPECT_TRUE(names.contains(u"sound-renderer"_s)) << names.join(u' ').toStdString();
+        QImage front;
+        EXPECT_TRUE(m_player.GrabFrame(0, front));
+        ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+        EXPECT_TRUE(WaitFor([&] { return positionMs() >= 500; }, 3000)) << "it plays";
+        EXPECT_TRUE(m_player.graph()->errorText().isEmpty()) << m_player.graph()->errorText().toStdString();
+    }
+}
+
+TEST_F(BrokenFileTest, WhatNothingDecodesIsKnownAtOnce)
+{
+    // The codec of a stream renamed to one no plugin knows: sound nothing decodes leaves the
+    // pictures playing without it; a camera nothing decodes refuses the recording, at once.
+    QFile original(MediaPath("drive.mp4"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray drive = original.readAll();
+    QByteArray mute = drive;
+    const qsizetype sound = mute.indexOf("mp4a");
+    ASSERT_GT(sound, 0);
+    mute.replace(sound, 4, "zzzz");
+    write("unknown_sound.mp4", mute);
+    QByteArray blind = drive;
+    const qsizetype rear = blind.indexOf("avc1", blind.indexOf("avc1") + 4);
+    ASSERT_GT(rear, 0);
+    blind.replace(rear, 4, "zzzz");
+    write("unknown_rear_camera.mp4", blind);
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(m_player.Open(path("unknown_sound.mp4")), 1);
+    EXPECT_LT(timer.elapsed(), 3000);
+    const QStringList names = m_player.graph()->elementNames();
+    EXPECT_FALSE(names.contains(u"sound-renderer"_s)) << names.join(u' ').toStdString();
+    EXPECT_FALSE(names.contains(u"sound-decoder"_s));
+    EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
+    QImage rearFrame;
+    ASSERT_TRUE(m_player.GrabFrame(1, rearFrame));
+    EXPECT_EQ(FrameIndexOf(rearFrame), 0);
+    m_player.SetVolume(50); // nothing left to set it on
+    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    EXPECT_TRUE(WaitFor([&] { return positionMs() >= 1000; }, 4000)) << "the pictures play";
+
+    timer.restart();
+    EXPECT_EQ(m_player.Open(path("unknown_rear_camera.mp4")), 0);
+    EXPECT_LT(timer.elapsed(), 2000) << "refused without waiting for a frame";
+    EXPECT_EQ(m_player.graph(), nullptr);
+    EXPECT_EQ(m_player.Open(MediaPath("drive.mp4")), 1) << "and the next recording opens";
 }
 
 TEST_F(BrokenFileTest, ARecordingCutShortEndsAtItsRealEnd)
