@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-    # toolchain
-    build-essential cmake ninja-build pkg-config clang-format
+    # toolchain; clang and its runtimes for the sanitizer build and the fuzz targets
+    build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     # Qt 6: widgets, printing, SVG, the browser control
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qt6-webengine-dev-tools
     libqt6svg6 libqt6webenginecore6-bin
