@@ -50,7 +50,7 @@ enum class Damage
     Link,          // a symbolic link to a good file outside the card
     Fifo,          // a named pipe nobody writes to
     Folder,        // a folder with the file's name, holding a file
-    Trigger,       // a database whose table runs a recursive trigger on every update
+    Trigger,       // a database whose memo table runs a trigger of endless work on every write
     Corrupt,       // a database of many pages cut to its first three
     OverlongLines, // a settings file with a 1 MiB line before its items
     InvalidCp949,  // a Korean settings file with byte pairs that are no CP949 character
@@ -104,6 +104,12 @@ QByteArray BitFlipped(QByteArray bytes)
 QByteArray SettingsFixture(const char* name)
 {
     return ReadFile(QStringLiteral(TALVO_SETTINGS_FIXTURES "/") + QLatin1String(name));
+}
+
+// One line per case in the test's output: what each loader made of each input.
+void Report(const char* loader, const std::string& input, const char* outcome, qint64 ms)
+{
+    std::printf("%-10s %-32s %-12s %5lld ms\n", loader, input.c_str(), outcome, static_cast<long long>(ms));
 }
 
 // A hang would otherwise end the whole binary at CTest's timeout without naming its case.
@@ -198,15 +204,22 @@ protected:
             ASSERT_TRUE(QDir().mkpath(path));
             WriteFile(path + u"/kept.txt"_s, "kept");
             break;
-        case Damage::Trigger:
-            Exec(path,
-                 testutil::CreateTablesSql() +
-                     QStringList{u"INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'kept', '1' )"_s,
-                                 u"PRAGMA recursive_triggers = ON"_s,
-                                 u"CREATE TRIGGER forever AFTER UPDATE ON veltra_tbl_rec_memo BEGIN UPDATE "
-                                 "veltra_tbl_rec_memo SET RecMemo = RecMemo || 'x' WHERE rowid = NEW.rowid; "
-                                 "END"_s});
+        case Damage::Trigger: {
+            // Every insert or update of a memo makes the database count a cross join of 100^5 rows:
+            // no recursion needed, and as good as endless.
+            QStringList sql = testutil::CreateTablesSql();
+            for (int i = 0; i < 100; ++i)
+                sql << u"INSERT INTO veltra_tbl_rec_bookmark VALUES ( '130512142233', '%1', '1' )"_s.arg(i);
+            const QString bomb =
+                u"UPDATE veltra_tbl_rec_memo SET ReadId = (SELECT count(*) FROM "
+                "veltra_tbl_rec_bookmark a, veltra_tbl_rec_bookmark b, veltra_tbl_rec_bookmark c, "
+                "veltra_tbl_rec_bookmark d, veltra_tbl_rec_bookmark e) WHERE rowid = NEW.rowid; END"_s;
+            sql << u"INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'kept', '1' )"_s
+                << u"CREATE TRIGGER on_insert AFTER INSERT ON veltra_tbl_rec_memo BEGIN "_s + bomb
+                << u"CREATE TRIGGER on_update AFTER UPDATE ON veltra_tbl_rec_memo BEGIN "_s + bomb;
+            Exec(path, sql);
             break;
+        }
         case Damage::Corrupt:
             ASSERT_GT(good.size(), 3 * 4096);
             WriteFile(path, good.left(3 * 4096));
@@ -319,6 +332,7 @@ TEST_F(UntrustedCardTest, RecordingsAreRefusedOrPlayed)
             EXPECT_LE(tables.duration, 3600);
         }
         EXPECT_LT(timer.elapsed(), kMaxMs);
+        Report("recording", NameOf(c.damage), opened ? "plays" : "refused", timer.elapsed());
         expectOutcome(c.outcome, opened);
         if (c.damage == Damage::Link) {
             EXPECT_GT(samples, 0) << "a recording reached through a link is read like any other";
@@ -361,6 +375,8 @@ TEST_F(UntrustedCardTest, InfoDatabasesAreRecoveredOrLeftAlone)
         db.InsertBookmark(5);
         db.close();
         EXPECT_LT(timer.elapsed(), kMaxMs);
+        Report("info", NameOf(c.damage),
+               saved ? (QFileInfo::exists(backup) ? "recovered" : "works") : "no database", timer.elapsed());
         expectOutcome(c.outcome, saved);
         expectNodeKept(c.damage, info, m_outside + u"info"_s);
         if (c.outcome == Outcome::CleanError) {
@@ -413,6 +429,8 @@ TEST_F(UntrustedCardTest, SettingsFilesAreReadAndSavedOnlyInPlace)
         const SettingsLayout layout = ReadSettingsFile(path, record);
         const FileOutcome saved = WriteSettingsFile(path, layout, record);
         EXPECT_LT(timer.elapsed(), kMaxMs);
+        Report("setup.cfg", std::string(NameOf(c.damage)) + ", " + c.fixture, saved.ok ? "saved" : "refused",
+               timer.elapsed());
         expectOutcome(c.outcome, saved.ok);
         expectNodeKept(c.damage, path, m_outside + u"setup.cfg"_s);
         if (!saved.ok) {
@@ -473,6 +491,8 @@ TEST_F(UntrustedCardTest, ScansEndAndTouchNothingOutside)
         RecordingCatalogue catalogue;
         const int found = CatalogueScanner().ScanRecordings(m_card, catalogue);
         EXPECT_LT(timer.elapsed(), kMaxMs);
+        Report("scan", std::string(NameOf(c.damage)) + " " + c.name, found >= 1 ? "lists" : "lists none",
+               timer.elapsed());
         EXPECT_GE(found, 1) << "the sound recording is listed";
         expectNodeKept(c.damage, path, target);
     }
