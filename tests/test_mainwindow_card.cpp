@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -384,6 +385,45 @@ bool SpoilMediaData(const QString& path)
         at += size;
     }
     return false;
+}
+
+// Renames the codec of a file's nth stream of that codec (1 = first) to one no plugin knows.
+bool HideCodec(const QString& path, const char* fourcc, int nth)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    qsizetype at = -1;
+    for (int i = 0; i < nth; ++i) {
+        at = bytes.indexOf(fourcc, at + 1);
+        if (at < 0)
+            return false;
+    }
+    bytes.replace(at, 4, "zzzz");
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+TEST_F(CardTest, WhatNothingDecodesIsKnownAtOnce)
+{
+    // A rear camera nothing decodes: refused as soon as its stream shows up, not after waiting
+    // for a frame that never comes, and the list stays usable.
+    ASSERT_TRUE(HideCodec(m_card + QStringLiteral("260112_075103_I0.MP4"), "avc1", 2));
+    QElapsedTimer timer;
+    timer.start();
+    h.DoubleClickLine(kSecondLine);
+    ASSERT_EQ(h.asked().size(), 1u);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(h.asked()[0].text, LabelText(Label::RecordingNotAvailable, dlg().languageIndex()));
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+    EXPECT_TRUE(dlg().recordingList()->isEnabled());
+
+    // Sound nothing decodes: the recording plays without it.
+    ASSERT_TRUE(HideCodec(m_card + kFirstFile, "mp4a", 1));
+    Open(kFirstLine);
+    EXPECT_EQ(h.asked().size(), 1u) << "no new message";
+    EXPECT_FALSE(dlg().player().graph()->elementNames().contains(QStringLiteral("sound-renderer")));
+    ASSERT_TRUE(h.WaitPlayingAt(2));
 }
 
 TEST_F(CardTest, AFileRefusedAfterItsDataWasReadLeavesNothingOfIt)
