@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArrayView sample(buffer, sizeof buffer);
         switch (ClassifySample(sample)) {
         case SampleForm::GpsText:
-            DecodeGprmc(QString::fromLatin1(SampleText(sample)));
+            DecodeGprmc(RmcSentence(QString::fromUtf8(SampleText(sample))));
             break;
         case SampleForm::GSensorText:
             ImpactOf(DecodeGSensorText(SampleText(sample)));

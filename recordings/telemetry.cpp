@@ -105,7 +105,8 @@ void TelemetryDecoder::addSample(const char* buffer, quint32 timeMs)
 void TelemetryDecoder::addGpsText(const char* buffer, int second)
 {
     const QByteArrayView text = SampleText(QByteArrayView(buffer, kTelemetrySampleSize));
-    const auto fix = DecodeGprmc(QString::fromUtf8(text));
+    const QString sentences = QString::fromUtf8(text);
+    const auto fix = DecodeGprmc(RmcSentence(sentences));
     if (!fix)
         return;
 

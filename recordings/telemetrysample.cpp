@@ -17,8 +17,11 @@
 namespace talvo {
 namespace {
 
+// The position sentence of a GPS-only receiver and of a multi-constellation one.
 constexpr char kGprmcTag[] = "$GPRMC";
+constexpr char kGnrmcTag[] = "$GNRMC";
 constexpr char16_t kGprmcTag16[] = u"$GPRMC";
+constexpr char16_t kGnrmcTag16[] = u"$GNRMC";
 constexpr char16_t kStatusActive[] = u"A";
 constexpr char16_t kSouth[] = u"S";
 constexpr char16_t kWest[] = u"W";
@@ -50,7 +53,8 @@ QByteArrayView SampleText(QByteArrayView buffer)
 
 SampleForm ClassifySample(QByteArrayView buffer)
 {
-    if (SampleText(buffer).contains(QByteArrayView(kGprmcTag)))
+    const QByteArrayView text = SampleText(buffer);
+    if (text.contains(QByteArrayView(kGprmcTag)) || text.contains(QByteArrayView(kGnrmcTag)))
         return SampleForm::GpsText;
     if (buffer.isEmpty())
         return SampleForm::Other;
@@ -97,13 +101,34 @@ int KnotsToKmh(QStringView field)
     return TruncToInt32(TextToDouble(field) * kKmhPerKnot);
 }
 
+namespace {
+
+bool IsRmcTag(QStringView field)
+{
+    return field.contains(QStringView(kGprmcTag16)) || field.contains(QStringView(kGnrmcTag16));
+}
+
+} // namespace
+
+QStringView RmcSentence(QStringView text)
+{
+    // Receivers that write several sentences per sample put the position one anywhere among them.
+    for (QStringView line : text.tokenize(u'\n')) {
+        for (QStringView part : line.tokenize(u'\r')) {
+            if (IsRmcTag(part.left(part.indexOf(u','))))
+                return part;
+        }
+    }
+    return text;
+}
+
 std::optional<GprmcFix> DecodeGprmc(QStringView sentence)
 {
     const QList<QStringView> fields = sentence.trimmed().split(u',');
     const auto field = [&fields](int n) {
         return n < fields.size() ? fields[n].trimmed() : QStringView();
     };
-    if (!field(kFieldTag).contains(QStringView(kGprmcTag16)))
+    if (!IsRmcTag(field(kFieldTag)))
         return std::nullopt;
     // Compared as UTF-16 code units, so anything from "A" up passes, void "V" sentences included.
     const QStringView status = field(kFieldStatus);

@@ -16,7 +16,7 @@ constexpr int kTelemetrySampleSize = 1024;
 
 enum class SampleForm
 {
-    GpsText,      // contains "$GPRMC" anywhere in its text
+    GpsText,      // contains "$GPRMC" or "$GNRMC" anywhere in its text
     GSensorText,  // starts with "x": "x -128[ff80] y +016[0010] z +004[0004]"
     GSensorBytes, // starts with "M", then x, y, z as signed bytes
     Other,        // ignored
@@ -55,9 +55,14 @@ struct GprmcFix
     int speedKmh = 0;
 };
 
-// A $GPRMC sentence, already UTF-16. nullopt when the sentence is to be ignored: its first field
-// lacks "$GPRMC" or its status sorts below "A" (an empty status does; "V" does not, so void
-// sentences still count). Missing fields read as empty ones.
+// The position sentence among a GPS sample's lines: the first line whose first field holds
+// "$GPRMC" or "$GNRMC" (a multi-constellation receiver's talker), so that "$GPGGA" and other
+// sentences written with it in the same sample are passed over. The whole text when no line does.
+QStringView RmcSentence(QStringView text);
+
+// A $GPRMC (or $GNRMC) sentence, already UTF-16. nullopt when the sentence is to be ignored: its
+// first field lacks both tags or its status sorts below "A" (an empty status does; "V" does not,
+// so void sentences still count). Missing fields read as empty ones.
 std::optional<GprmcFix> DecodeGprmc(QStringView sentence);
 
 // One G-sensor reading, in the units of the tables.

@@ -16,13 +16,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=$1
 media_require ffmpeg perl sha256sum
 
-# name            front      rear      fps secs sound telemetry start (local) and drive offset
+# name            front      rear      fps secs sound telemetry start (local), drive offset and
+#                                                       receiver (gps: $GPRMC; gnss: $GNGGA + $GNRMC)
 recordings=(
-    "bench_1080p.mp4  1920x1080 1280x720  30  60   aac   260115101500 0"
-    "drive.mp4        640x360   320x240   30  30   aac   260114083012 0"
-    "one_camera.mp4   640x360   -         30  10   none  260114091500 40"
-    "pcm.avi          640x360   -         30  10   pcm   -            -"
-    "long_10min.mp4   320x180   256x144   5   600  aac   260116073000 0"
+    "bench_1080p.mp4  1920x1080 1280x720  30  60   aac   260115101500 0  gps"
+    "drive.mp4        640x360   320x240   30  30   aac   260114083012 0  gps"
+    "one_camera.mp4   640x360   -         30  10   none  260114091500 40 gps"
+    "pcm.avi          640x360   -         30  10   pcm   -            -  -"
+    "long_10min.mp4   320x180   256x144   5   600  aac   260116073000 0  gps"
+    "gnss.mp4         320x180   -         10  20   none  260114084000 10 gnss"
 )
 
 outputs=(README-media.txt)
@@ -44,11 +46,13 @@ work=$(mktemp -d "$out/.work.XXXXXX")
 trap 'wait; rm -rf "$work"' EXIT
 
 make_one() {
-    local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8
-    local srt=-
+    local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8 receiver=$9
+    local srt=- receiver_args=()
+    [ "$receiver" = gnss ] && receiver_args=(--talker GN --gga)
     if [ "$start" != - ]; then
         srt="$work/${name%.*}.srt"
-        media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}"
+        media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}" \
+            "${receiver_args[@]}"
     fi
     media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt"
 }
@@ -57,12 +61,12 @@ make_one() {
 # leaves a core idle now and then; the small ones fill those gaps.
 bench_pid=
 for row in "${recordings[@]}"; do
-    read -r name front rear fps secs sound start offset <<<"$row"
+    read -r name front rear fps secs sound start offset receiver <<<"$row"
     if [ "$name" = bench_1080p.mp4 ]; then
-        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" &
+        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" "$receiver" &
         bench_pid=$!
     else
-        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset"
+        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" "$receiver"
     fi
 done
 wait "$bench_pid" || media_fail "make-media: bench_1080p.mp4 failed"
@@ -76,6 +80,7 @@ one_camera.mp4   640x360    -         30   10       -                yes
 pcm.avi          640x360    -         30   10       PCM s16le mono   - (AVI)
 bench_1080p.mp4  1920x1080  1280x720  30   60       AAC mono 22 kHz  yes
 long_10min.mp4   320x180    256x144   5    600      AAC mono 22 kHz  yes
+gnss.mp4         320x180    -         10   20       -                yes ($GNGGA + $GNRMC)
 
 Video: H.264 (x264 veryfast, CRF 26), constant frame rate, a keyframe every
 second, no B-frames. Stream order: front video, rear video, sound, text.
@@ -93,7 +98,9 @@ grey test card.
 Text track (MP4, mov_text): per second s, three contiguous samples
   s.000-s.100  $GPRMC sentence (UTC time and date, status A, ddmm.mmmm
                positions with 4 decimals of minutes, speed in knots, course,
-               valid checksum)
+               valid checksum); in gnss.mp4 a $GNGGA sentence, a line feed
+               and a $GNRMC sentence, as a multi-constellation receiver
+               writes them
   s.100-s.600  G-sensor line "x %c%03d[%04x] y %c%03d[%04x] z %c%03d[%04x]"
   s.600-s+1    G-sensor line
 G-sensor values are in 1/64 g with gravity removed; x along the car (forward

@@ -5,7 +5,7 @@
 #
 # usage: make-telemetry.pl --duration S --start YYMMDDhhmmss --srt OUT.srt
 #                          [--offset S] [--zone H] [--mode drive|parked|nofix]
-#                          [--bump S] [--truth BASE]
+#                          [--bump S] [--truth BASE] [--talker GP|GN] [--gga]
 #
 #   --duration  length of the recording in whole seconds
 #   --offset    where in the simulated drive the recording starts (seconds)
@@ -17,6 +17,10 @@
 #               nofix: parked without a GPS fix (status V, empty fields)
 #   --bump      parked modes: second of the recording that gets a knock
 #   --truth     also write BASE.route.csv, BASE.route.txt, BASE.gsensor.csv
+#   --talker    talker id of the sentences: GP (GPS only, default) or GN (a
+#               multi-constellation receiver: $GNRMC, $GNGGA)
+#   --gga       put a GGA sentence before the RMC one in each position cue,
+#               as receivers that write several sentences per sample do
 #
 # Every second s gets three contiguous cues, so no two cues overlap and the
 # muxer never has to insert empty filler samples:
@@ -40,10 +44,12 @@ use Getopt::Long qw(GetOptions);
 use POSIX qw(floor);
 use Time::Local qw(timegm);
 
-my %opt = (offset => 0, zone => 9, mode => 'drive');
+my %opt = (offset => 0, zone => 9, mode => 'drive', talker => 'GP');
 GetOptions(\%opt, 'duration=i', 'offset=i', 'start=s', 'zone=i', 'mode=s',
-           'bump=i', 'srt=s', 'truth=s')
+           'bump=i', 'srt=s', 'truth=s', 'talker=s', 'gga')
     or die "make-telemetry: bad arguments\n";
+die "make-telemetry: --talker must be GP or GN\n" unless $opt{talker} =~ /^(GP|GN)$/;
+my $talker = $opt{talker};
 for my $k (qw(duration start srt)) {
     die "make-telemetry: --$k is required\n" unless defined $opt{$k};
 }
@@ -212,15 +218,18 @@ for my $s (0 .. $opt{duration} - 1) {
 
     my $sentence;
     if ($opt{mode} eq 'nofix') {
-        $sentence = with_checksum("GPRMC,$hms,V,,,,,,,$dmy,,,N");
+        $sentence = with_checksum("${talker}RMC,$hms,V,,,,,,,$dmy,,,N");
+        $sentence = with_checksum("${talker}GGA,$hms,,,,,0,00,,,M,,M,,") . "\n" . $sentence if $opt{gga};
         push @route, [$s, 0, 0, 0];
     } else {
         my ($lat_t, $lat_d) = nmea_angle($plat, 2);
         my ($lon_t, $lon_d) = nmea_angle($plon, 3);
         my ($kn_t, $kmh) = nmea_speed($parked ? 0 : speed_ms($abs) * 3.6);
-        $sentence = with_checksum(sprintf('GPRMC,%s,A,%s,N,%s,E,%s,%.2f,%s,,,A',
+        $sentence = with_checksum(sprintf('%sRMC,%s,A,%s,N,%s,E,%s,%.2f,%s,,,A', $talker,
                                           $hms, $lat_t, $lon_t, $kn_t, $course - 360 * floor($course / 360), $dmy));
         push @route, [$s, $lat_d, $lon_d, $kmh];
+        $sentence = with_checksum(sprintf('%sGGA,%s,%s,N,%s,E,1,12,0.8,21.5,M,18.9,M,,', $talker, $hms,
+                                          $lat_t, $lon_t)) . "\n" . $sentence if $opt{gga};
     }
     push @cues, [$s * 1000, $s * 1000 + 100, $sentence];
 

@@ -132,6 +132,9 @@ TEST(TelemetryText, GprmcSentences)
         {"tag inside the first field", "xx$GPRMCyy,1,A,3730.0985,N,12647.3599,E,22.4", true, kLat, kLon, 41},
         {"other sentence", "$GPGGA,233012.000,A,3730.0985,N,12647.3599,E,22.4", false, 0, 0, 0},
         {"tag in a later field", "$GPGGA,$GPRMC,A,3730.0985,N,12647.3599,E", false, 0, 0, 0},
+        {"multi-constellation talker", "$GNRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4,,130126,,,A*6C",
+         true, kLat, kLon, 41},
+        {"other talker", "$GLRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4", false, 0, 0, 0},
         {"cut before the status", "$GPRMC,233012.000", false, 0, 0, 0},
         {"cut after the latitude", "$GPRMC,233012.000,A,3730.0985", true, kLat, 0, 0},
         {"garbled latitude reads up to the #", rmc("A", "37#0.0985", "N", "12647.3599", "E", "1"), true,
@@ -145,6 +148,39 @@ TEST(TelemetryText, GprmcSentences)
         EXPECT_DOUBLE_EQ(fix->latitude, c.latitude) << c.name;
         EXPECT_DOUBLE_EQ(fix->longitude, c.longitude) << c.name;
         EXPECT_EQ(fix->speedKmh, c.speed) << c.name;
+    }
+}
+
+TEST(TelemetryText, ThePositionSentenceAmongOthersInOneSample)
+{
+    constexpr double kLat = 37 + 300985.0 / 600000;
+    const QByteArray gga = "$GNGGA,233012.000,3730.0985,N,12647.3599,E,1,08,0.9,12.3,M,0.0,M,,*5A";
+    const QByteArray rmc = "$GNRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4,90.0,130126,,,A*6C";
+    const QByteArray vtg = "$GNVTG,90.0,T,,M,22.4,N,41.5,K,A*3B";
+    struct Case
+    {
+        const char* name;
+        QByteArray sample;
+        double latitude; // 0: no position
+    };
+    const Case cases[] = {
+        {"GGA then RMC, CR LF", gga + "\r\n" + rmc + "\r\n", kLat},
+        {"GGA then RMC, LF", gga + "\n" + rmc, kLat},
+        {"RMC then VTG", rmc + "\r\n" + vtg + "\r\n", kLat},
+        {"GPS talker after GGA", gga + "\r\n" + QByteArray(rmc).replace(0, 6, "$GPRMC") + "\r\n", kLat},
+        {"GGA only, RMC named in a later field", gga + ",$GNRMC", 0},
+        {"RMC with a void status first, another RMC after", "$GNRMC,233012.000,@,,,,,,\r\n" + rmc, 0},
+    };
+    for (const Case& c : cases) {
+        std::array<char, kTelemetrySampleSize> buffer{};
+        std::memcpy(buffer.data(), c.sample.constData(), static_cast<size_t>(c.sample.size()));
+        EXPECT_EQ(ClassifySample(QByteArrayView(buffer.data(), buffer.size())), SampleForm::GpsText)
+            << c.name;
+        TelemetryDecoder decoder(2000);
+        decoder.addSample(buffer.data(), 0);
+        const TelemetryTables t = decoder.finish();
+        EXPECT_DOUBLE_EQ(t.gps[0].latitude, c.latitude) << c.name;
+        EXPECT_EQ(t.speed[0], c.latitude != 0 ? 41 : 0) << c.name;
     }
 }
 

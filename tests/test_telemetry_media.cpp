@@ -121,7 +121,7 @@ TEST_P(GeneratedRecording, DecodesToTheGeneratorsDrive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Telemetry, GeneratedRecording,
-                         testing::Values("drive", "one_camera", "bench_1080p", "long_10min"));
+                         testing::Values("drive", "one_camera", "bench_1080p", "long_10min", "gnss"));
 
 TEST(RecordingDuration, TheReaderThePlayerAndTheTablesAgree)
 {
