@@ -174,6 +174,9 @@ public:
     void SelectListEntry(int index) override;
     // Seeks both players to a second and pauses there.
     void SeekToSecond(int second);
+    // Paused: moves the recording shown by `frames` frames (the "." and "," keys); the time,
+    // the seek thumb and the readouts follow. Nothing happens past the first or last frame.
+    void StepFrame(int frames) override;
 
     // ---- loading a recording ----
     bool OpenRecordingFile();

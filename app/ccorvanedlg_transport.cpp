@@ -78,6 +78,19 @@ void CCorvaneDlg::SeekToSecond(int second)
     OnPause();
 }
 
+void CCorvaneDlg::StepFrame(int frames)
+{
+    CDShowGraph* graph = ActiveGraph();
+    if (m_uiState != Paused || !graph || !graph->HasFilterGraph() || !graph->StepFrames(frames))
+        return;
+    const int second = PositionSeconds();
+    m_currentSecond = second;
+    m_seekBarPosition = SeekBarPositionAt(m_tables, second);
+    m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
+    ShowPositionAt(second);
+    SetTimeLabel(second);
+}
+
 // ---- play, pause, stop ----
 
 void CCorvaneDlg::OnPlay()
@@ -477,7 +490,7 @@ bool CCorvaneDlg::HandleKey(int key)
         ToggleMirror(2);
         return true;
     default:
-        return false;
+        return StepFrameKey(key);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The player commands that the main window's child windows run for their keys (Space, Enter,
-// Escape, 1 and 2): the recording list and the large map take the same keys as the main window.
+// Escape, 1 and 2, "." and ","): the recording list and the large map take the same keys as the main window.
 // The main window implements it; tests use fakes.
+
+#include <QtCore/qnamespace.h>
 
 namespace talvo {
 
@@ -19,6 +21,17 @@ public:
     virtual void OnPlay() = 0;
     virtual void OnPause() = 0;
     virtual void ToggleMirror(int camera) = 0; // camera 1 or 2
+    // Paused: the recording shown one frame on (1) or back (-1).
+    virtual void StepFrame(int frames) = 0;
+
+    // "." steps a frame on, "," a frame back: true when key was one of them (and is used up).
+    bool StepFrameKey(int key)
+    {
+        if (key != Qt::Key_Period && key != Qt::Key_Comma)
+            return false;
+        StepFrame(key == Qt::Key_Period ? 1 : -1);
+        return true;
+    }
 
     // Space: pause while the pause button shows, play otherwise.
     void PauseOrPlay()

@@ -137,6 +137,7 @@ void CLargeMapDlg::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
             owner()->ToggleMirror(key == Qt::Key_1 ? 1 : 2);
         break;
     default:
+        owner()->StepFrameKey(key);
         break;
     }
 }

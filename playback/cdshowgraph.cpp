@@ -542,6 +542,32 @@ HResult CDShowGraph::SetPosition(qint64 position)
     return kS_OK;
 }
 
+bool CDShowGraph::StepFrames(int frames)
+{
+    if (!m_graphBuilt || m_state == kStateRunning || !m_channels[0].frames || frames == 0)
+        return false;
+    qint64 shown = 0;
+    qint64 frame = 0;
+    if (!m_channels[0].frames->lastFrameTime(&shown, &frame) || frame <= 0)
+        return false;
+    // Frame n starts at n × frame: the step goes by frame numbers, so that rounding in the
+    // frame's time never adds up over many steps and no frame is skipped.
+    const qint64 index = (shown + frame / 2) / frame + frames;
+    qint64 duration = 0;
+    GetDuration(&duration);
+    const qint64 target = index * frame;
+    // The last frame starts at least a frame before the end; half a frame allows for the
+    // container's duration being rounded.
+    if (index < 0 || (duration > 0 && target + frame / 2 >= duration * kNsPer100ns))
+        return false;
+    // An accurate seek shows the frame that covers its time on every camera; a step event would
+    // only go forward, and only on the stream it is sent to.
+    if (!seekTo(target + kSeekLate, m_appliedRate))
+        return false;
+    gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
+    return true;
+}
+
 void CDShowGraph::applyRate(double rate)
 {
     if (!m_graphBuilt || rate == m_appliedRate)

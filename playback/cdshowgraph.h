@@ -68,6 +68,12 @@ public:
     HResult SetPosition(qint64 position);
     HResult GetDuration(qint64* duration);
 
+    // Moves a paused or stopped recording by `frames` frames (1 forward, -1 back), every camera
+    // with it, and shows the frame there. False, and nothing moves, while running, before the
+    // first frame is shown, or when the step would leave the recording (from its first frame
+    // back, from its last frame on).
+    bool StepFrames(int frames);
+
     HResult SetBrightness(int channel, int value);
     HResult SetMirror(int channel, bool mirrored);
     HResult RepaintVideo();
@@ -96,7 +102,7 @@ public:
 private:
     struct Channel
     {
-        GstElement* head = nullptr; // where the demuxer's pad is linked, before the decoder
+        GstElement* head = nullptr;    // where the demuxer's pad is linked, before the decoder
         GstElement* decoded = nullptr; // takes the decoder's pictures
         GstElement* balance = nullptr;
         GstElement* flip = nullptr;

@@ -104,6 +104,7 @@ void CFullScreenDlg::keyPressEvent(QKeyEvent* event)
         m_keys->ToggleMirror(event->key() == Qt::Key_1 ? 1 : 2);
         break;
     default:
+        m_keys->StepFrameKey(event->key());
         break;
     }
 }

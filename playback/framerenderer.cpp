@@ -119,6 +119,25 @@ void FrameRenderer::present(GstSample* sample)
         m_target->deliver(image);
 }
 
+bool FrameRenderer::lastFrameTime(qint64* streamTime, qint64* frameDuration) const
+{
+    QMutexLocker lock(&m_sampleMutex);
+    if (!m_last)
+        return false;
+    GstBuffer* buffer = gst_sample_get_buffer(m_last);
+    const GstSegment* segment = gst_sample_get_segment(m_last);
+    GstVideoInfo info;
+    if (!buffer || !segment || !GST_BUFFER_PTS_IS_VALID(buffer) || !gst_sample_get_caps(m_last) ||
+        !gst_video_info_from_caps(&info, gst_sample_get_caps(m_last)) || info.fps_n <= 0 || info.fps_d <= 0)
+        return false;
+    const guint64 time = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (time == GST_CLOCK_TIME_NONE)
+        return false;
+    *streamTime = static_cast<qint64>(time);
+    *frameDuration = static_cast<qint64>(gst_util_uint64_scale(GST_SECOND, info.fps_d, info.fps_n));
+    return true;
+}
+
 void FrameRenderer::presentAgain()
 {
     GstSample* sample = nullptr;

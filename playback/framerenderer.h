@@ -29,6 +29,9 @@ public:
     void presentAgain();
     // The last frame at the video's own size, 32 bits per pixel; null before the first frame.
     QImage fullFrame() const;
+    // Where the last frame sits in its stream and how long one frame lasts, in nanoseconds; false
+    // before the first frame or for a stream without a frame rate.
+    bool lastFrameTime(qint64* streamTime, qint64* frameDuration) const;
     void clear();
 
 private:

@@ -211,7 +211,8 @@ bool CRecListDlg::HandleKey(QKeyEvent* event)
         // Used up: the list would otherwise jump to the next line of that kind digit.
         return true;
     default:
-        return false;
+        // "." and "," step frames; used up, like the digits, rather than searched for.
+        return m_owner->StepFrameKey(event->key());
     }
 }
 

@@ -107,6 +107,7 @@ public:
     void OnPlay() override { commands.emplace_back("play"); }
     void OnPause() override { commands.emplace_back("pause"); }
     void ToggleMirror(int camera) override { commands.push_back("mirror " + std::to_string(camera)); }
+    void StepFrame(int frames) override { commands.push_back("step " + std::to_string(frames)); }
 };
 
 // A card folder holding one empty recording file per letter of `kinds` ("I" constant, "E"

@@ -6,6 +6,7 @@
 #include "core/messagefunction.h"
 #include "i18n/labels.h"
 #include "infotestutil.h"
+#include "mediafiles.h"
 #include "playback/cqrxvideoview.h"
 #include "recordings/ciconlistbox.h"
 #include "recordings/cloadrecdlg.h"
@@ -267,6 +268,50 @@ TEST_F(CardTest, SpaceWithNothingOpenDoesNothing)
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused);
     h.Key(Qt::Key_Space);
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+}
+
+TEST_F(CardTest, FrameKeysStepEveryFrameOfBothCamerasWhilePaused)
+{
+    constexpr int kFps = 15; // the demo card's
+    Open(kFirstLine);
+    h.Key(Qt::Key_Space); // paused first, so that the seek below lands on a still frame
+    PauseAt(3);
+    const auto shown = [this] {
+        QImage front;
+        QImage rear;
+        dlg().player().GrabFrame(0, front);
+        dlg().player().GrabFrame(1, rear);
+        return std::pair(test::FrameIndexOf(front), test::FrameIndexOf(rear));
+    };
+    const int start = 3 * kFps;
+    ASSERT_EQ(shown(), std::pair(start, start));
+
+    // On through a whole second from the list (which has the keys while it has the focus), and
+    // back with the keys wherever the focus is.
+    for (int step = 1; step <= 30; ++step) {
+        QTest::keyClick(list(), Qt::Key_Period);
+        ASSERT_EQ(shown(), std::pair(start + step, start + step)) << "step " << step;
+        EXPECT_EQ(timeText(), TimeReadoutText((start + step) / kFps, 15));
+    }
+    EXPECT_EQ(dlg().currentSecond(), 5);
+    ASSERT_TRUE(h.WaitFor([this] { return dlg().slider(IDC_SEEK)->position() == dlg().tables().seekBar[5]; }))
+        << "the seek thumb follows";
+    for (int step = 29; step >= 0; --step) {
+        h.Key(Qt::Key_Comma);
+        ASSERT_EQ(shown(), std::pair(start + step, start + step)) << "step " << step;
+    }
+    EXPECT_EQ(timeText(), TimeReadoutText(3, 15));
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused);
+
+    // From the first frame nothing goes back; playing, nothing steps.
+    PauseAt(0);
+    h.Key(Qt::Key_Comma);
+    EXPECT_EQ(shown(), std::pair(0, 0));
+    h.Key(Qt::Key_Space);
+    ASSERT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+    h.Key(Qt::Key_Period);
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+    ASSERT_TRUE(h.WaitPlayingAt(1));
 }
 
 // Korean is typed through the input method, which hands over each finished syllable.

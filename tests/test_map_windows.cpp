@@ -59,6 +59,7 @@ public:
     void OnPlay() override { commands.append(QStringLiteral("play")); }
     void OnPause() override { commands.append(QStringLiteral("pause")); }
     void ToggleMirror(int camera) override { commands.append(QStringLiteral("mirror%1").arg(camera)); }
+    void StepFrame(int frames) override { commands.append(QStringLiteral("step%1").arg(frames)); }
 
     MapViewState view;
     int delay = 0;

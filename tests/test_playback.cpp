@@ -358,6 +358,46 @@ TEST_F(PlaybackTest, SeekLandsOnTheFrameOfThatTime)
     EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
 }
 
+TEST_F(PlaybackTest, FrameStepsLandOnEveryFrameOfBothCameras)
+{
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    CDShowGraph* graph = m_player.graph();
+    const auto expectFrame = [this](int frame) {
+        QImage front;
+        QImage rear;
+        ASSERT_TRUE(m_player.GrabFrame(0, front));
+        ASSERT_TRUE(m_player.GrabFrame(1, rear));
+        EXPECT_EQ(FrameIndexOf(front), frame);
+        EXPECT_EQ(FrameIndexOf(rear), frame);
+    };
+    EXPECT_FALSE(graph->StepFrames(-1)) << "nothing comes before the first frame";
+    expectFrame(0);
+    for (int frame = 1; frame <= 30; ++frame) {
+        ASSERT_TRUE(graph->StepFrames(1));
+        expectFrame(frame);
+    }
+    for (int frame = 29; frame >= 0; --frame) {
+        ASSERT_TRUE(graph->StepFrames(-1));
+        expectFrame(frame);
+    }
+    EXPECT_FALSE(graph->StepFrames(-1));
+    expectFrame(0);
+
+    // The last frame: no step past it, and back from it one frame.
+    constexpr int kLast = 30 * kFps - 1;
+    ASSERT_EQ(m_player.SeekMs(kLast * 1000 / kFps + 10), 1);
+    expectFrame(kLast);
+    EXPECT_FALSE(graph->StepFrames(1));
+    expectFrame(kLast);
+    ASSERT_TRUE(graph->StepFrames(-1));
+    expectFrame(kLast - 1);
+    EXPECT_FALSE(graph->hasEnded());
+
+    // Playing, frames are not stepped.
+    ASSERT_EQ(graph->Run(), kS_OK);
+    EXPECT_FALSE(graph->StepFrames(1));
+}
+
 TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
 {
     ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);

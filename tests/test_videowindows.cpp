@@ -38,6 +38,7 @@ public:
     void OnPlay() override { calls << QStringLiteral("play"); }
     void OnPause() override { calls << QStringLiteral("pause"); }
     void ToggleMirror(int camera) override { calls << QStringLiteral("mirror %1").arg(camera); }
+    void StepFrame(int frames) override { calls << QStringLiteral("step %1").arg(frames); }
 
     bool fullScreenShown = false;
     bool pauseShown = false;
