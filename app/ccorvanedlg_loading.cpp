@@ -11,6 +11,7 @@
 #include "recordings/ciconlistbox.h"
 #include "recordings/creclistdlg.h"
 #include "recordings/readout.h"
+#include "recordings/sidecarnmea.h"
 #include "recordings/telemetrysample.h"
 #include "skin/cskinedit.h"
 #include "skin/cskinstatic.h"
@@ -180,12 +181,18 @@ void CCorvaneDlg::LoadRecordingData()
     const qint64 durationMs = static_cast<qint64>(std::max(m_duration, 0)) * 1000;
     CDShowGraph* graph = m_player.graph();
     IStreamParseControl* parser = graph ? graph->StreamParseControl() : nullptr;
-    m_tables = LoadTelemetry(durationMs, [parser](char* buffer, int* size, int* timeMs) {
-        if (!parser)
-            return 1;
-        const HResult hr = parser->ReadTextSample(buffer, size, timeMs);
-        return hr == kS_OK ? 0 : 1;
-    });
+    const QString path = graph ? graph->path() : QString();
+    m_tables = LoadTelemetry(
+        durationMs,
+        [parser](char* buffer, int* size, int* timeMs) {
+            if (!parser)
+                return 1;
+            const HResult hr = parser->ReadTextSample(buffer, size, timeMs);
+            return hr == kS_OK ? 0 : 1;
+        },
+        nullptr,
+        // A recording whose track has no position may have them in a file beside it.
+        [&path, durationMs] { return SidecarSamplesFor(path, static_cast<int>(durationMs / 1000)); });
     m_duration = m_tables.duration;
 
     // The database stage: the memo and the bookmarks of this recording.

@@ -110,6 +110,8 @@ void TelemetryDecoder::addGpsText(const char* buffer, int second)
     if (!fix)
         return;
 
+    if (fix->latitudeUnits != 0 && fix->longitudeUnits != 0)
+        m_hasPosition = true;
     const GeoPoint point{fix->latitude, fix->longitude};
     m_tables.gps[second] = point;
     // A fix at exactly 0 breaks the chain: no distance to it, and none from it to the next.
@@ -146,7 +148,21 @@ TelemetryTables TelemetryDecoder::finish()
     return tables;
 }
 
-TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& next, int* sampleCount)
+namespace {
+
+// The sample's bytes in a zero-filled sample buffer, as the engine hands samples out.
+void AddCopied(TelemetryDecoder& decoder, const TelemetrySample& sample)
+{
+    std::array<char, kTelemetrySampleSize> buffer{};
+    const qsizetype size = std::min<qsizetype>(sample.bytes.size(), kTelemetrySampleSize);
+    std::memcpy(buffer.data(), sample.bytes.constData(), static_cast<size_t>(size));
+    decoder.addSample(buffer.data(), sample.timeMs);
+}
+
+} // namespace
+
+TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& next, int* sampleCount,
+                              const PositionFallback& fallback)
 {
     TelemetryDecoder decoder(durationMs);
     std::array<char, kTelemetrySampleSize> buffer;
@@ -162,19 +178,18 @@ TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& ne
     }
     if (sampleCount)
         *sampleCount = count;
+    if (fallback && !decoder.hasPosition()) {
+        for (const TelemetrySample& sample : fallback())
+            AddCopied(decoder, sample);
+    }
     return decoder.finish();
 }
 
 TelemetryTables DecodeTelemetry(qint64 durationMs, const std::vector<TelemetrySample>& samples)
 {
     TelemetryDecoder decoder(durationMs);
-    std::array<char, kTelemetrySampleSize> buffer;
-    for (const TelemetrySample& sample : samples) {
-        buffer.fill(0);
-        const qsizetype size = std::min<qsizetype>(sample.bytes.size(), kTelemetrySampleSize);
-        std::memcpy(buffer.data(), sample.bytes.constData(), static_cast<size_t>(size));
-        decoder.addSample(buffer.data(), sample.timeMs);
-    }
+    for (const TelemetrySample& sample : samples)
+        AddCopied(decoder, sample);
     return decoder.finish();
 }
 

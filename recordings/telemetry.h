@@ -73,6 +73,8 @@ public:
     explicit TelemetryDecoder(qint64 durationMs);
 
     int duration() const { return m_tables.duration; }
+    // Whether a sample so far gave a position (both angles present).
+    bool hasPosition() const { return m_hasPosition; }
 
     // One sample: buffer is a zero-filled sample buffer of kTelemetrySampleSize bytes. Samples
     // come in file order; those past the duration are dropped.
@@ -93,16 +95,22 @@ private:
     int m_speedCount = 0;
     int m_byteImpactMaximum = 0;
     int m_lastSecond = 0; // of the last sample read, whatever its form
+    bool m_hasPosition = false;
 };
 
 // Where a load gets its samples from: answers 0 with the next sample in buffer (zero-filled by the
 // caller, NUL-terminated) and its time in ms; anything else at the end or on an error.
 using TelemetrySampleSource = std::function<int(char* buffer, int* size, int* timeMs)>;
 
+// Position samples from elsewhere than the recording's own track (a sidecar file), asked for only
+// when the track gave no position at all.
+using PositionFallback = std::function<std::vector<TelemetrySample>()>;
+
 // The telemetry stage of opening a recording: reads samples until the source stops answering 0,
-// decoding each one. sampleCount, when given, receives how many were read.
+// decoding each one, then, when none of them gave a position, the fallback's samples.
+// sampleCount, when given, receives how many were read from the source.
 TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& next,
-                              int* sampleCount = nullptr);
+                              int* sampleCount = nullptr, const PositionFallback& fallback = {});
 
 // Feeds the samples to a decoder in order and finishes it.
 TelemetryTables DecodeTelemetry(qint64 durationMs, const std::vector<TelemetrySample>& samples);

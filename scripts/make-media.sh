@@ -25,6 +25,7 @@ recordings=(
     "pcm.avi          640x360   -         30  10   pcm   -            -  -"
     "long_10min.mp4   320x180   256x144   5   600  aac   260116073000 0  gps"
     "gnss.mp4         320x180   -         10  20   none  260114084000 10 gnss"
+    "sidecar.avi      320x180   -         10  15   none  260114085000 30 sidecar"
 )
 
 outputs=(README-media.txt)
@@ -32,6 +33,7 @@ for row in "${recordings[@]}"; do
     read -r name _ _ _ _ _ start _ <<<"$row"
     outputs+=("$name")
     [ "$start" = - ] || outputs+=("${name%.*}.route.csv" "${name%.*}.route.txt" "${name%.*}.gsensor.csv")
+    case $row in *sidecar) outputs+=("${name%.*}.nmea") ;; esac
 done
 
 stamp=$(media_stamp "$here/make-media.sh" "$here/media-lib.sh" "$here/make-telemetry.pl")
@@ -48,11 +50,16 @@ trap 'wait; rm -rf "$work"' EXIT
 make_one() {
     local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8 receiver=$9
     local srt=- receiver_args=()
-    [ "$receiver" = gnss ] && receiver_args=(--talker GN --gga)
+    case $receiver in
+        gnss) receiver_args=(--talker GN --gga) ;;
+        sidecar) receiver_args=(--nmea "$out/${name%.*}.nmea") ;;
+    esac
     if [ "$start" != - ]; then
         srt="$work/${name%.*}.srt"
         media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}" \
             "${receiver_args[@]}"
+        # The sidecar's recording has no text track: its positions are in the file beside it.
+        if [ "$receiver" = sidecar ]; then srt=-; fi
     fi
     media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt"
 }
@@ -81,6 +88,7 @@ pcm.avi          640x360    -         30   10       PCM s16le mono   - (AVI)
 bench_1080p.mp4  1920x1080  1280x720  30   60       AAC mono 22 kHz  yes
 long_10min.mp4   320x180    256x144   5    600      AAC mono 22 kHz  yes
 gnss.mp4         320x180    -         10   20       -                yes ($GNGGA + $GNRMC)
+sidecar.avi      320x180    -         10   15       -                - (sidecar.nmea beside it)
 
 Video: H.264 (x264 veryfast, CRF 26), constant frame rate, a keyframe every
 second, no B-frames. Stream order: front video, rear video, sound, text.

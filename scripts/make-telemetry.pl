@@ -21,6 +21,8 @@
 #               multi-constellation receiver: $GNRMC, $GNGGA)
 #   --gga       put a GGA sentence before the RMC one in each position cue,
 #               as receivers that write several sentences per sample do
+#   --nmea OUT  also write the position sentences as a sidecar NMEA file, one
+#               line each (CR LF), as cameras without a text track do
 #
 # Every second s gets three contiguous cues, so no two cues overlap and the
 # muxer never has to insert empty filler samples:
@@ -46,7 +48,7 @@ use Time::Local qw(timegm);
 
 my %opt = (offset => 0, zone => 9, mode => 'drive', talker => 'GP');
 GetOptions(\%opt, 'duration=i', 'offset=i', 'start=s', 'zone=i', 'mode=s',
-           'bump=i', 'srt=s', 'truth=s', 'talker=s', 'gga')
+           'bump=i', 'srt=s', 'truth=s', 'talker=s', 'gga', 'nmea=s')
     or die "make-telemetry: bad arguments\n";
 die "make-telemetry: --talker must be GP or GN\n" unless $opt{talker} =~ /^(GP|GN)$/;
 my $talker = $opt{talker};
@@ -273,6 +275,15 @@ write_file($opt{srt}, join '', map {
     $n++;
     "$n\n" . srt_time($_->[0]) . ' --> ' . srt_time($_->[1]) . "\n$_->[2]\n\n"
 } @cues);
+
+if (defined $opt{nmea}) {
+    # A receiver logs from power-on: a void sentence from before the recording's first fix leads.
+    my @tm = gmtime($utc0 - 1);
+    my @lines = (with_checksum(sprintf('%sRMC,%02d%02d%02d.000,V,,,,,,,%02d%02d%02d,,,N', $talker,
+                                       @tm[2, 1, 0], $tm[3], $tm[4] + 1, $tm[5] % 100)));
+    push @lines, split /\n/, $_->[2] for grep { $_->[2] =~ /^\$/ } @cues;
+    write_file($opt{nmea}, join '', map { "$_\r\n" } @lines);
+}
 
 exit 0 unless defined $opt{truth};
 

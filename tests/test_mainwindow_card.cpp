@@ -270,6 +270,28 @@ TEST_F(CardTest, SpaceWithNothingOpenDoesNothing)
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
 }
 
+TEST_F(CardTest, ARecordingWithoutPositionsTakesThemFromItsSidecarFile)
+{
+    // The card's AVI line replaced by a generated AVI without a text track, its positions in a
+    // sidecar file of the same stem, as some cameras write them.
+    const QString avi = m_card + QStringLiteral("AVI/20260117_094500_E0.AVI");
+    ASSERT_TRUE(QFile::remove(avi));
+    ASSERT_TRUE(QFile::copy(test::MediaPath("sidecar.avi"), avi));
+    ASSERT_TRUE(
+        QFile::copy(test::MediaPath("sidecar.nmea"), m_card + QStringLiteral("AVI/20260117_094500_E0.nmea")));
+    const auto route = testutil::ReadFile(test::MediaPath("sidecar.route.csv")).split('\n');
+    ASSERT_GT(route.size(), 6);
+    const QList<QByteArray> second5 = route[6].split(','); // header, then seconds 0..
+
+    Open(kLastAviLine);
+    ASSERT_EQ(dlg().duration(), 15);
+    EXPECT_NEAR(dlg().tables().gps[5].latitude, second5[1].toDouble(), 1e-6);
+    EXPECT_NEAR(dlg().tables().gps[5].longitude, second5[2].toDouble(), 1e-6);
+    EXPECT_EQ(dlg().tables().speed[5], static_cast<int>(second5[3].toDouble()));
+    EXPECT_GT(dlg().tables().totals.distance, 0);
+    EXPECT_EQ(dlg().distanceLabel()->text(), DistanceSummaryText(dlg().tables().totals.distance));
+}
+
 TEST_F(CardTest, FrameKeysStepEveryFrameOfBothCamerasWhilePaused)
 {
     constexpr int kFps = 15; // the demo card's

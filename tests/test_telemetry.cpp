@@ -1,11 +1,15 @@
 // Telemetry decoding: the sample forms, the per-second tables and the drive totals.
 #include "recordings/geodesic.h"
+#include "recordings/sidecarnmea.h"
 #include "recordings/telemetry.h"
 #include "recordings/telemetrysample.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -551,3 +555,127 @@ TEST(TelemetryLoad, StopsAtTheFirstAnswerThatIsNotASample)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray SidecarRmc(const char* time, const char* status, const char* date,
+                      const char* latitude = "3730.0985")
+{
+    return QByteArray("$GPRMC,") + time + ',' + status + ',' + latitude + ",N,12647.3599,E,22.4,90.0," +
+           date + ",,,A*00";
+}
+
+} // namespace
+
+TEST(SidecarNmea, SentencesGoToTheirSecondsFromTheFirstFix)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+        std::vector<quint32> timesMs; // of the samples kept, in order
+    };
+    const QByteArray fix0 = SidecarRmc("120000.000", "A", "130126");
+    const Case cases[] = {
+        {"void lines and lines without a position before the first fix are dropped",
+         SidecarRmc("115958.000", "V", "130126") + "\r\n" + SidecarRmc("115959.000", "A", "130126", "") +
+             "\r\n" + fix0 + "\r\n" + SidecarRmc("120001.000", "A", "130126") + "\r\n",
+         {0, 1000}},
+        {"a void sentence after the first fix keeps its second",
+         fix0 + "\n" + SidecarRmc("120002.500", "V", "130126") + "\n",
+         {0, 2000}},
+        {"across midnight",
+         SidecarRmc("235959.000", "A", "130126") + "\n" + SidecarRmc("000001.000", "A", "140126") + "\n",
+         {0, 2000}},
+        {"other sentences, other talkers and junk are ignored",
+         "$GPGGA,120000.000,3730.0985,N,12647.3599,E,1,08\r\nhello\r\n\r\n" + fix0 + "\r\n$GLRMC," +
+             SidecarRmc("120001.000", "A", "130126").mid(7) + "\r\n" +
+             SidecarRmc("120001.000", "A", "130126").replace(0, 6, "$GNRMC") + "\r\n",
+         {0, 1000}},
+        {"no date or a bad time: dropped",
+         fix0 + "\n" + SidecarRmc("120001.000", "A", "") + "\n" + SidecarRmc("12x002.000", "A", "130126") +
+             "\n" + SidecarRmc("120003.000", "A", "130126"),
+         {0, 3000}},
+        {"before the first fix's time, or past the duration: dropped",
+         fix0 + "\n" + SidecarRmc("115959.000", "A", "130126") + "\n" +
+             SidecarRmc("120010.000", "A", "130126") + "\n" + SidecarRmc("120011.000", "A", "130126"),
+         {0, 10000}},
+        {"empty", QByteArray(), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<quint32> times;
+        for (const TelemetrySample& sample : SidecarSamples(c.text, 10))
+            times.push_back(sample.timeMs);
+        EXPECT_EQ(times, c.timesMs) << c.name;
+    }
+}
+
+TEST(SidecarNmea, UsedOnlyWhenTheTrackGivesNoPosition)
+{
+    const QByteArray track = "$GPRMC,120000.000,A,3730.0985,N,12647.3599,E,22.4,90.0,130126,,,A*00";
+    const QByteArray voidTrack = "$GPRMC,120000.000,V,,,,,,,130126,,,N*00";
+    const std::vector<TelemetrySample> sidecar =
+        SidecarSamples("$GPRMC,120000.000,A,3600.0000,N,12700.0000,E,10.0,90.0,130126,,,A*00\r\n"
+                       "$GPRMC,120001.000,A,3600.0060,N,12700.0000,E,10.0,90.0,130126,,,A*00\r\n",
+                       3);
+    ASSERT_EQ(sidecar.size(), 2u);
+    struct Case
+    {
+        const char* name;
+        QByteArray trackSample; // at 0 ms; empty: no track at all
+        double latitude;        // at second 1
+        bool asked;
+    };
+    const Case cases[] = {
+        {"track with a position", track, 0, false},
+        {"track with void sentences only", voidTrack, 36.0001, true},
+        {"no track", QByteArray(), 36.0001, true},
+    };
+    for (const Case& c : cases) {
+        bool asked = false;
+        bool given = false;
+        const TelemetryTables t = LoadTelemetry(
+            3000,
+            [&](char* buffer, int* size, int* timeMs) {
+                if (given || c.trackSample.isEmpty())
+                    return 1;
+                given = true;
+                std::memcpy(buffer, c.trackSample.constData(), static_cast<size_t>(c.trackSample.size()));
+                *size = static_cast<int>(c.trackSample.size());
+                *timeMs = 0;
+                return 0;
+            },
+            nullptr,
+            [&] {
+                asked = true;
+                return sidecar;
+            });
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_NEAR(t.gps[1].latitude, c.latitude, 1e-9) << c.name;
+        if (c.asked) {
+            EXPECT_GT(t.totals.distance, 10) << c.name;
+        }
+    }
+}
+
+TEST(SidecarNmea, FoundBesideTheRecordingUnderEitherCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto touch = [&dir](const char* name) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch("a.mp4");
+    touch("a.nmea");
+    touch("B.MP4");
+    touch("B.NMEA");
+    touch("c.mp4");
+    touch("d.mp4");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d.nmea")));
+    EXPECT_EQ(SidecarNmeaPath(dir.filePath(QStringLiteral("a.mp4"))), dir.filePath(QStringLiteral("a.nmea")));
+    EXPECT_EQ(SidecarNmeaPath(dir.filePath(QStringLiteral("B.MP4"))), dir.filePath(QStringLiteral("B.NMEA")));
+    EXPECT_EQ(SidecarNmeaPath(dir.filePath(QStringLiteral("c.mp4"))), QString()) << "none";
+    EXPECT_EQ(SidecarNmeaPath(dir.filePath(QStringLiteral("d.mp4"))), QString()) << "a folder is no file";
+    EXPECT_TRUE(SidecarSamplesFor(dir.filePath(QStringLiteral("c.mp4")), 10).empty());
+}

@@ -4,6 +4,7 @@
 #include "playback/cdshowplayer.h"
 #include "playback/textsamplereader.h"
 #include "playback/videoframetarget.h"
+#include "recordings/sidecarnmea.h"
 #include "recordings/telemetry.h"
 #include "recordings/telemetrysample.h"
 
@@ -56,6 +57,32 @@ TelemetryTables loadTelemetry(const QString& path, int* sampleCount)
         sampleCount);
 }
 
+// Every second's position and speed, and the speed totals, against the generator's route
+// (second, latitude, longitude, km/h per row).
+void ExpectTheRoute(const TelemetryTables& t, const std::vector<std::vector<double>>& route)
+{
+    qint64 speedSum = 0;
+    int speedCount = 0;
+    int maximum = 0;
+    for (const auto& row : route) {
+        const int s = static_cast<int>(row[0]);
+        EXPECT_NEAR(t.gps[s].latitude, row[1], 1e-6) << "second " << s;
+        EXPECT_NEAR(t.gps[s].longitude, row[2], 1e-6) << "second " << s;
+        const int kmh = static_cast<int>(row[3]);
+        if (kmh > 0) {
+            EXPECT_EQ(t.speed[s], kmh) << "second " << s;
+            speedSum += kmh;
+            ++speedCount;
+            maximum = std::max(maximum, kmh);
+        } else if (t.speed[s] != 0) {
+            // A stop right after driving is bridged with the speed before it.
+            EXPECT_TRUE(s > 0 && t.speed[s] == t.speed[s - 1]) << "second " << s;
+        }
+    }
+    EXPECT_EQ(t.totals.maximumSpeed, maximum);
+    EXPECT_EQ(t.totals.averageSpeed, speedCount > 0 ? speedSum / speedCount : 0);
+}
+
 class GeneratedRecording : public testing::TestWithParam<const char*>
 {
 };
@@ -77,26 +104,7 @@ TEST_P(GeneratedRecording, DecodesToTheGeneratorsDrive)
     ASSERT_EQ(t.duration, static_cast<int>(route.size()));
     ASSERT_TRUE(t.hasTables());
 
-    qint64 speedSum = 0;
-    int speedCount = 0;
-    int maximum = 0;
-    for (const auto& row : route) {
-        const int s = static_cast<int>(row[0]);
-        EXPECT_NEAR(t.gps[s].latitude, row[1], 1e-6) << "second " << s;
-        EXPECT_NEAR(t.gps[s].longitude, row[2], 1e-6) << "second " << s;
-        const int kmh = static_cast<int>(row[3]);
-        if (kmh > 0) {
-            EXPECT_EQ(t.speed[s], kmh) << "second " << s;
-            speedSum += kmh;
-            ++speedCount;
-            maximum = std::max(maximum, kmh);
-        } else if (t.speed[s] != 0) {
-            // A stop right after driving is bridged with the speed before it.
-            EXPECT_TRUE(s > 0 && t.speed[s] == t.speed[s - 1]) << "second " << s;
-        }
-    }
-    EXPECT_EQ(t.totals.maximumSpeed, maximum);
-    EXPECT_EQ(t.totals.averageSpeed, speedCount > 0 ? speedSum / speedCount : 0);
+    ExpectTheRoute(t, route);
 
     // The last G-sensor line of each second is the one kept.
     std::map<int, std::vector<double>> lastOfSecond;
@@ -122,6 +130,26 @@ TEST_P(GeneratedRecording, DecodesToTheGeneratorsDrive)
 
 INSTANTIATE_TEST_SUITE_P(Telemetry, GeneratedRecording,
                          testing::Values("drive", "one_camera", "bench_1080p", "long_10min", "gnss"));
+
+TEST(SidecarFile, AnAviWithoutATextTrackTakesItsPositionsFromTheFileBesideIt)
+{
+    const QString avi = mediaPath(QStringLiteral("sidecar.avi"));
+    const auto route = readCsv(mediaPath(QStringLiteral("sidecar.route.csv")));
+    ASSERT_FALSE(route.empty());
+    EXPECT_EQ(SidecarNmeaPath(avi), mediaPath(QStringLiteral("sidecar.nmea")));
+
+    TextSampleReader reader;
+    ASSERT_TRUE(reader.open(avi));
+    int sampleCount = -1;
+    const TelemetryTables t = LoadTelemetry(
+        reader.durationMs(),
+        [&reader](char* buffer, int* size, int* timeMs) { return reader.readSample(buffer, size, timeMs); },
+        &sampleCount, [&] { return SidecarSamplesFor(avi, static_cast<int>(reader.durationMs() / 1000)); });
+    EXPECT_EQ(sampleCount, 0) << "the AVI has no text track";
+    ASSERT_EQ(t.duration, static_cast<int>(route.size()));
+    ExpectTheRoute(t, route);
+    EXPECT_GT(t.totals.distance, 0);
+}
 
 TEST(RecordingDuration, TheReaderThePlayerAndTheTablesAgree)
 {

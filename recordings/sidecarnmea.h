@@ -1,0 +1,29 @@
+#pragma once
+// A recording's sidecar NMEA file: the positions some cameras write beside the video, as
+// "<stem>.nmea" or "<stem>.NMEA", instead of a text track. Read only when the recording's own
+// track gives no position.
+
+#include "recordings/telemetry.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+namespace talvo {
+
+// The sidecar file of the recording at recordingPath: the same stem with ".nmea" or ".NMEA", a
+// regular file (a link to one counts); empty when there is none.
+QString SidecarNmeaPath(const QString& recordingPath);
+
+// The file's RMC sentences ($GPRMC or $GNRMC) as position samples of the recording's seconds.
+// A sentence's second is its UTC date and time less those of the first sentence with a fix
+// (status "A" and a position), which is the recording's first second. Sentences before that one, without a
+// readable time and date, or outside 0 .. durationSeconds are dropped; other lines are ignored.
+std::vector<TelemetrySample> SidecarSamples(QByteArrayView text, int durationSeconds);
+
+// The samples of the recording's sidecar file, or none when it has none or it cannot be read.
+// Files above 64 MiB are not read: an hour of one sentence a second is a few hundred KiB.
+std::vector<TelemetrySample> SidecarSamplesFor(const QString& recordingPath, int durationSeconds);
+
+} // namespace talvo
