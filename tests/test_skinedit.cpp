@@ -26,7 +26,8 @@ protected:
         m_host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
         m_host->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_host.get()));
+        // Activation goes through the X server, which a loaded machine can keep busy for seconds.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_host.get(), 20000));
         m_other->setFocus();
     }
 
