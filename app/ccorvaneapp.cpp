@@ -5,6 +5,11 @@
 #include "core/singleinstance.h"
 #include "playback/gstsetup.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
 #include <thread>
 
 bool CCorvaneApp::InitInstance()
@@ -21,6 +26,17 @@ bool CCorvaneApp::InitInstance()
     {
         CCorvaneDlg dlg(talvo::AppPaths::ForThisUser());
         dlg.OnInitDialog();
+        // "talvo-viewer FOLDER" opens the folder once the window shows, as the folder command
+        // would: a card can be opened from the file manager or an automount script.
+        const QStringList arguments = QCoreApplication::arguments().mid(1);
+        if (!arguments.isEmpty()) {
+            const QString folder = arguments.first();
+            QTimer::singleShot(0, &dlg, [&dlg, folder] {
+                if (!dlg.OpenFolder(folder))
+                    std::fprintf(stderr, "talvo-viewer: %s is not a folder that can be opened\n",
+                                 qUtf8Printable(folder));
+            });
+        }
         dlg.exec();
     }
     preload.join();

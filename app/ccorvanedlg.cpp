@@ -94,6 +94,8 @@ bool CCorvaneDlg::OnInitDialog()
     const QIcon icon(QStringLiteral(":/icon/%1.png").arg(layout::kIconImage));
     if (!icon.isNull())
         setWindowIcon(icon);
+    // A folder dropped from the file manager opens as a chosen one.
+    setAcceptDrops(true);
 
     QDir().mkpath(m_paths.programFolder);
     QDir().mkpath(m_paths.tempFolder());

@@ -104,6 +104,10 @@ public:
     void ApplyChosenFolder(const QString& folder);
     // Button 1003: choose a folder, scan it in the load dialog and show its recordings.
     void OnFolderCommand();
+    // A folder given on the command line or dropped on the window, opened as the folder command
+    // opens a chosen one. False, and nothing happens, when it is no folder or the window is busy
+    // (a capture or print resting, a scan under way).
+    bool OpenFolder(const QString& folder);
     // The folder browser is swapped out by tests and tools; it answers the chosen folder, or an
     // empty text when the user cancelled.
     void
@@ -305,8 +309,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // The folder command's work once a folder is chosen: the open recording stops, the load
+    // dialog scans, the list and the maps start over.
+    void LoadChosenFolder();
     // Layout (ccorvanedlg_layout.cpp).
     void BuildFonts();
     void BuildControls();

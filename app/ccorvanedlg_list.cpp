@@ -1,4 +1,5 @@
-// The recording list as the main window sees it: the folder command with its load dialog, the
+// The recording list as the main window sees it: the folder command with its load dialog (and a
+// folder given on the command line or dropped on the window), the
 // category and order state the list is filled with, selecting a line and the memo command.
 #include "app/ccorvanedlg.h"
 
@@ -10,6 +11,13 @@
 #include "recordings/creclistdlg.h"
 #include "skin/cskinedit.h"
 #include "skin/cxskinbutton.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 using namespace talvo;
 using namespace talvo::layout;
@@ -31,6 +39,52 @@ void CCorvaneDlg::OnFolderCommand()
         ResumeIfWasRunning();
         return;
     }
+    LoadChosenFolder();
+}
+
+bool CCorvaneDlg::OpenFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (m_busy || m_loadDialog || folder.isEmpty() || !info.isDir())
+        return false;
+    StoreEngineState();
+    ApplyChosenFolder(info.absoluteFilePath());
+    LoadChosenFolder();
+    return true;
+}
+
+namespace {
+
+// The one local folder a drag carries, or nothing.
+QString DraggedFolder(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return {};
+    const QString path = data->urls().first().toLocalFile();
+    return QFileInfo(path).isDir() ? path : QString();
+}
+
+} // namespace
+
+void CCorvaneDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFolder(event->mimeData()).isEmpty() && !m_busy && !m_loadDialog)
+        event->acceptProposedAction();
+}
+
+void CCorvaneDlg::dropEvent(QDropEvent* event)
+{
+    const QString folder = DraggedFolder(event->mimeData());
+    if (folder.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has finished: the scan runs in a dialog of its own, and the program the
+    // folder came from waits for the drop to end.
+    QTimer::singleShot(0, this, [this, folder] { OpenFolder(folder); });
+}
+
+void CCorvaneDlg::LoadChosenFolder()
+{
     const int stored = playStateMemory();
     if (stored == kStateRunning || stored == kStatePaused)
         OnStop();

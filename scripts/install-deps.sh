@@ -21,7 +21,7 @@ packages=(
     fonts-liberation2 fonts-nanum
     # tests, media generation, benchmarks, headless display
     libgtest-dev libgmock-dev libgeographiclib-dev libimage-exiftool-perl libxcb1-dev
-    ffmpeg xvfb xauth x11-utils imagemagick poppler-utils findutils
+    ffmpeg xvfb xauth x11-utils imagemagick poppler-utils findutils desktop-file-utils
 )
 
 SUDO=()

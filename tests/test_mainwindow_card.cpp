@@ -4,6 +4,7 @@
 
 #include "app/mainlayout.h"
 #include "core/messagefunction.h"
+#include "core/viewersettings.h"
 #include "i18n/labels.h"
 #include "infotestutil.h"
 #include "mediafiles.h"
@@ -22,15 +23,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -290,6 +295,38 @@ TEST_F(CardTest, ARecordingWithoutPositionsTakesThemFromItsSidecarFile)
     EXPECT_EQ(dlg().tables().speed[5], static_cast<int>(second5[3].toDouble()));
     EXPECT_GT(dlg().tables().totals.distance, 0);
     EXPECT_EQ(dlg().distanceLabel()->text(), DistanceSummaryText(dlg().tables().totals.distance));
+}
+
+TEST_F(CardTest, AFolderDroppedOnTheWindowOpensAsAChosenOne)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    ASSERT_TRUE(QFile::copy(m_card + kFirstFile, other.filePath(kFirstFile)));
+    Open(kFirstLine);
+
+    const auto dragOver = [this](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dlg(), &enter);
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(dragOver(other.filePath(kFirstFile))) << "a file is not taken";
+    EXPECT_FALSE(dlg().OpenFolder(other.filePath(kFirstFile)));
+    EXPECT_FALSE(dlg().OpenFolder(other.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing) << "nothing happened";
+    ASSERT_TRUE(dragOver(other.path()));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(other.path())});
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dlg(), &drop);
+    ASSERT_TRUE(
+        h.WaitFor([this] { return dlg().uiState() == CCorvaneDlg::FolderOpen && list()->count() == 1; }));
+    EXPECT_EQ(dlg().currentListIndex(), -1) << "the recording that played belongs to the folder before";
+    ViewerSettings settings;
+    ReadViewerSettings(h.paths().settingsFile(), settings);
+    EXPECT_EQ(QDir(settings.dir).canonicalPath(), QDir(other.path()).canonicalPath()) << "stored as DIR";
 }
 
 TEST_F(CardTest, FrameKeysStepEveryFrameOfBothCamerasWhilePaused)
