@@ -218,19 +218,17 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin&)
     auto named = [&n](const char* base) -> QByteArray {
         return QByteArray(base) + n;
     };
-    // The decoder goes between the queue and the balance once the demuxer's pad tells the
-    // stream's format. A converter takes what the decoder makes: a picture format the balance
-    // cannot work in (planar RGB from a 4:4:4 VP9 stream) is converted there, and any other
-    // passes through untouched.
+    // The decoder goes between the queue and the converter once the demuxer's pad tells the
+    // stream's format. The converter comes first: it passes the decoder's pictures through
+    // untouched when the renderer takes their format (the cameras' 4:2:0), so brightness and
+    // mirror work in the decoder's own format, and converts any other (planar RGB from a 4:4:4
+    // VP9 stream, grey from a monochrome MJPEG one) before the balance, which could not take it.
     channel.head = makeElement("queue", named("video-queue").constData());
-    channel.decoded = makeElement("videoconvert", named("decoded").constData());
-    // Brightness and mirror work in the decoder's own format: cheaper than after conversion.
+    channel.converter = makeElement("videoconvert", named("converter").constData());
     channel.balance = makeElement("videobalance", named("balance").constData());
     channel.flip = makeElement("videoflip", named("flip").constData());
-    channel.converter = makeElement("videoconvert", named("converter").constData());
     channel.renderer = makeElement("appsink", named("renderer").constData());
-    if (!channel.head || !channel.decoded || !channel.balance || !channel.flip || !channel.converter ||
-        !channel.renderer)
+    if (!channel.head || !channel.converter || !channel.balance || !channel.flip || !channel.renderer)
         return kE_FAIL;
 
     // The frames stay in the decoder's format: the renderer converts each one once, straight to
@@ -244,7 +242,7 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin&)
     callbacks.new_sample = &onNewSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.frames.get(), nullptr);
 
-    linkChain({channel.decoded, channel.balance, channel.flip, channel.converter, channel.renderer});
+    linkChain({channel.converter, channel.balance, channel.flip, channel.renderer});
     applyPicture(channel);
     return kS_OK;
 }
@@ -341,7 +339,7 @@ void CDShowGraph::onPadAdded(GstElement*, GstPad* pad, void* self)
         Channel* channel = index >= 0 && index < 2 ? &graph->m_channels[index] : nullptr;
         if (channel && channel->head) {
             const QByteArray n = QByteArray::number(index + 1);
-            if (graph->plugDecoders(pad, channel->head, channel->decoded, "parse" + n, "decoder" + n) &&
+            if (graph->plugDecoders(pad, channel->head, channel->converter, "parse" + n, "decoder" + n) &&
                 linkPadTo(pad, channel->head)) {
                 graph->m_cameraLinked[index] = true;
                 return;

@@ -102,8 +102,7 @@ public:
 private:
     struct Channel
     {
-        GstElement* head = nullptr;    // where the demuxer's pad is linked, before the decoder
-        GstElement* decoded = nullptr; // takes the decoder's pictures
+        GstElement* head = nullptr; // where the demuxer's pad is linked, before the decoder
         GstElement* balance = nullptr;
         GstElement* flip = nullptr;
         GstElement* converter = nullptr;
