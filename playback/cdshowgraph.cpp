@@ -532,12 +532,19 @@ HResult CDShowGraph::SetPosition(qint64 position)
     gint64 ns = std::max<qint64>(0, position) * kNsPer100ns + kSeekLate;
     if (duration > 0)
         ns = std::min<gint64>(ns, duration * kNsPer100ns);
-    // The call returns once the pipeline is at the new place: paused, its frame is shown; running,
-    // the position already reads from there (until then it would still tell the old one, such as
-    // the end a moment ago).
-    if (seekTo(ns, m_appliedRate))
-        gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
+    seekAndSettle(ns);
     return kS_OK;
+}
+
+bool CDShowGraph::seekAndSettle(qint64 nanoseconds)
+{
+    if (!seekTo(nanoseconds, m_appliedRate))
+        return false;
+    // Back once the pipeline is at the new place: paused, its frame is shown; running, the
+    // position already reads from there (until then it would still tell the old one, such as
+    // the end a moment ago).
+    gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
+    return true;
 }
 
 bool CDShowGraph::StepFrames(int frames)
@@ -560,10 +567,7 @@ bool CDShowGraph::StepFrames(int frames)
         return false;
     // An accurate seek shows the frame that covers its time on every camera; a step event would
     // only go forward, and only on the stream it is sent to.
-    if (!seekTo(target + kSeekLate, m_appliedRate))
-        return false;
-    gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
-    return true;
+    return seekAndSettle(target + kSeekLate);
 }
 
 void CDShowGraph::applyRate(double rate)
@@ -652,10 +656,8 @@ void CDShowGraph::refreshStillFrame()
     // recording sets every parameter once.
     if (m_graphBuilt && m_state != kStateRunning) {
         qint64 position = 0;
-        if (!hasEnded() && GetCurrentPosition(&position) == kS_OK) {
-            seekTo(position * kNsPer100ns, m_appliedRate);
-            gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
-        }
+        if (!hasEnded() && GetCurrentPosition(&position) == kS_OK)
+            seekAndSettle(position * kNsPer100ns);
     }
 }
 

@@ -133,6 +133,8 @@ private:
     static Look lookOf(const Channel& channel);
     void refreshStillFrame();
     bool seekTo(qint64 nanoseconds, double rate);
+    // A flushing seek at the rate in force, waited for; false when the pipeline refused it.
+    bool seekAndSettle(qint64 nanoseconds);
     void applyRate(double rate);
     GstElement* makeElement(const char* factory, const char* name);
 
