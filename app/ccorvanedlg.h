@@ -334,6 +334,8 @@ private:
     void CloseRecording();
     void ReturnToList();
     int PositionSeconds() const;
+    // The seek thumb (redrawn by its timer) and the time label at a second the players went to.
+    void ShowSeekSecond(int second);
     void SetWaveVolume(int percent);
     void ApplySpeedStep(bool afterSlower);
     void UpdateBookmarkButtons();

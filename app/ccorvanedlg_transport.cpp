@@ -58,23 +58,26 @@ void CCorvaneDlg::SetTimeLabel(int second)
     m_timeLabel->setText(TimeReadoutText(second, m_duration));
 }
 
-void CCorvaneDlg::SeekTo(int second)
+void CCorvaneDlg::ShowSeekSecond(int second)
 {
-    ForEachPlayer(
-        [second](CDShowPlayer&, CDShowGraph& graph) { graph.SetPosition(second * k100nsPerSecond); });
-    m_currentSecond = second;
     m_seekBarPosition = SeekBarPositionAt(m_tables, second);
     m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
     SetTimeLabel(second);
 }
 
+void CCorvaneDlg::SeekTo(int second)
+{
+    ForEachPlayer(
+        [second](CDShowPlayer&, CDShowGraph& graph) { graph.SetPosition(second * k100nsPerSecond); });
+    m_currentSecond = second;
+    ShowSeekSecond(second);
+}
+
 void CCorvaneDlg::SeekToSecond(int second)
 {
-    m_seekBarPosition = SeekBarPositionAt(m_tables, second);
-    m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
     ForEachPlayer([second](CDShowPlayer& player, CDShowGraph&) { player.SeekMs(second * 1000); });
     ShowPositionAt(second);
-    SetTimeLabel(second);
+    ShowSeekSecond(second);
     OnPause();
 }
 
@@ -85,10 +88,8 @@ void CCorvaneDlg::StepFrame(int frames)
         return;
     const int second = PositionSeconds();
     m_currentSecond = second;
-    m_seekBarPosition = SeekBarPositionAt(m_tables, second);
-    m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
     ShowPositionAt(second);
-    SetTimeLabel(second);
+    ShowSeekSecond(second);
 }
 
 // ---- play, pause, stop ----
