@@ -11,7 +11,7 @@
 #include "recordings/ciconlistbox.h"
 #include "recordings/creclistdlg.h"
 #include "recordings/readout.h"
-#include "recordings/sidecarnmea.h"
+#include "recordings/recordingtelemetry.h"
 #include "recordings/telemetrysample.h"
 #include "skin/cskinedit.h"
 #include "skin/cskinstatic.h"
@@ -191,8 +191,8 @@ void CCorvaneDlg::LoadRecordingData()
             return hr == kS_OK ? 0 : 1;
         },
         nullptr,
-        // A recording whose track has no position may have them in a file beside it.
-        [&path, durationMs] { return SidecarSamplesFor(path, static_cast<int>(durationMs / 1000)); });
+        // A recording whose track has no position may have them in GPS blocks or a file beside it.
+        PositionSourcesFor(path, static_cast<int>(durationMs / 1000)));
     m_duration = m_tables.duration;
 
     // The database stage: the memo and the bookmarks of this recording.

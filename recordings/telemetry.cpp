@@ -70,13 +70,19 @@ TelemetryDecoder::TelemetryDecoder(qint64 durationMs)
     m_tables.speed.resize(entries);
 }
 
-void TelemetryDecoder::addSample(const char* buffer, quint32 timeMs)
+int TelemetryDecoder::secondOf(quint32 timeMs)
 {
     if (!m_tables.hasTables())
-        return;
+        return -1;
     const int second = static_cast<int>(timeMs / kMsPerSecond);
     m_lastSecond = second;
-    if (second > m_tables.duration)
+    return second > m_tables.duration ? -1 : second;
+}
+
+void TelemetryDecoder::addSample(const char* buffer, quint32 timeMs)
+{
+    const int second = secondOf(timeMs);
+    if (second < 0)
         return;
 
     const QByteArrayView sample(buffer, kTelemetrySampleSize);
@@ -106,28 +112,37 @@ void TelemetryDecoder::addGpsText(const char* buffer, int second)
 {
     const QByteArrayView text = SampleText(QByteArrayView(buffer, kTelemetrySampleSize));
     const QString sentences = QString::fromUtf8(text);
-    const auto fix = DecodeGprmc(RmcSentence(sentences));
-    if (!fix)
-        return;
+    if (const auto fix = DecodeGprmc(RmcSentence(sentences)))
+        addFix(*fix, second);
+}
 
-    if (fix->latitudeUnits != 0 && fix->longitudeUnits != 0)
+void TelemetryDecoder::addPosition(quint32 timeMs, const GprmcFix& fix)
+{
+    const int second = secondOf(timeMs);
+    if (second >= 0)
+        addFix(fix, second);
+}
+
+void TelemetryDecoder::addFix(const GprmcFix& fix, int second)
+{
+    if (fix.latitudeUnits != 0 && fix.longitudeUnits != 0)
         m_hasPosition = true;
-    const GeoPoint point{fix->latitude, fix->longitude};
+    const GeoPoint point{fix.latitude, fix.longitude};
     m_tables.gps[second] = point;
     // A fix at exactly 0 breaks the chain: no distance to it, and none from it to the next.
-    if (m_previousFix.latitude != 0 && m_previousFix.longitude != 0 && fix->latitudeUnits != 0 &&
-        fix->longitudeUnits != 0) {
+    if (m_previousFix.latitude != 0 && m_previousFix.longitude != 0 && fix.latitudeUnits != 0 &&
+        fix.longitudeUnits != 0) {
         m_tables.totals.distance += GeodesicDistance(m_previousFix.latitude, m_previousFix.longitude,
                                                      point.latitude, point.longitude);
     }
     m_previousFix = point;
 
-    m_tables.speed[second] = fix->speedKmh;
-    if (fix->speedKmh > 0) {
+    m_tables.speed[second] = fix.speedKmh;
+    if (fix.speedKmh > 0) {
         ++m_speedCount;
-        m_speedSum += fix->speedKmh;
+        m_speedSum += fix.speedKmh;
     }
-    m_tables.totals.maximumSpeed = std::max(m_tables.totals.maximumSpeed, fix->speedKmh);
+    m_tables.totals.maximumSpeed = std::max(m_tables.totals.maximumSpeed, fix.speedKmh);
 }
 
 TelemetryTables TelemetryDecoder::finish()
@@ -148,21 +163,20 @@ TelemetryTables TelemetryDecoder::finish()
     return tables;
 }
 
-namespace {
-
-// The sample's bytes in a zero-filled sample buffer, as the engine hands samples out.
-void AddCopied(TelemetryDecoder& decoder, const TelemetrySample& sample)
+void TelemetryDecoder::addSamples(const std::vector<TelemetrySample>& samples)
 {
-    std::array<char, kTelemetrySampleSize> buffer{};
-    const qsizetype size = std::min<qsizetype>(sample.bytes.size(), kTelemetrySampleSize);
-    std::memcpy(buffer.data(), sample.bytes.constData(), static_cast<size_t>(size));
-    decoder.addSample(buffer.data(), sample.timeMs);
+    // Each in a zero-filled sample buffer, as the engine hands samples out.
+    std::array<char, kTelemetrySampleSize> buffer;
+    for (const TelemetrySample& sample : samples) {
+        buffer.fill(0);
+        const qsizetype size = std::min<qsizetype>(sample.bytes.size(), kTelemetrySampleSize);
+        std::memcpy(buffer.data(), sample.bytes.constData(), static_cast<size_t>(size));
+        addSample(buffer.data(), sample.timeMs);
+    }
 }
 
-} // namespace
-
 TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& next, int* sampleCount,
-                              const PositionFallback& fallback)
+                              const std::vector<PositionSource>& fallbacks)
 {
     TelemetryDecoder decoder(durationMs);
     std::array<char, kTelemetrySampleSize> buffer;
@@ -178,9 +192,10 @@ TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& ne
     }
     if (sampleCount)
         *sampleCount = count;
-    if (fallback && !decoder.hasPosition()) {
-        for (const TelemetrySample& sample : fallback())
-            AddCopied(decoder, sample);
+    for (const PositionSource& fallback : fallbacks) {
+        if (decoder.hasPosition())
+            break;
+        fallback(decoder);
     }
     return decoder.finish();
 }
@@ -188,8 +203,7 @@ TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& ne
 TelemetryTables DecodeTelemetry(qint64 durationMs, const std::vector<TelemetrySample>& samples)
 {
     TelemetryDecoder decoder(durationMs);
-    for (const TelemetrySample& sample : samples)
-        AddCopied(decoder, sample);
+    decoder.addSamples(samples);
     return decoder.finish();
 }
 

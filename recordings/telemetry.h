@@ -10,6 +10,8 @@
 
 namespace talvo {
 
+struct GprmcFix;
+
 // The last G-sensor reading of a second; all zero when the second had none.
 struct GSensorSample
 {
@@ -79,6 +81,11 @@ public:
     // One sample: buffer is a zero-filled sample buffer of kTelemetrySampleSize bytes. Samples
     // come in file order; those past the duration are dropped.
     void addSample(const char* buffer, quint32 timeMs);
+    // Samples held elsewhere (a sidecar file), each copied into a sample buffer and added.
+    void addSamples(const std::vector<TelemetrySample>& samples);
+    // A position read from something other than a sentence (a binary GPS record), taken as a
+    // position sentence of the second timeMs falls in would be.
+    void addPosition(quint32 timeMs, const GprmcFix& fix);
 
     // Scales the impacts, works out the average speed and fills speed gaps, then hands the
     // tables over; also after a read failed part way, so the tables keep what came before it.
@@ -87,6 +94,9 @@ public:
 
 private:
     void addGpsText(const char* buffer, int second);
+    void addFix(const GprmcFix& fix, int second);
+    // The second a sample of timeMs belongs to, or -1 when it is past the tables.
+    int secondOf(quint32 timeMs);
 
     TelemetryTables m_tables;
     // The distance chain: the fix of the previous GPS sentence, zero when it had none.
@@ -102,15 +112,15 @@ private:
 // caller, NUL-terminated) and its time in ms; anything else at the end or on an error.
 using TelemetrySampleSource = std::function<int(char* buffer, int* size, int* timeMs)>;
 
-// Position samples from elsewhere than the recording's own track (a sidecar file), asked for only
-// when the track gave no position at all.
-using PositionFallback = std::function<std::vector<TelemetrySample>()>;
+// Positions from elsewhere than the recording's own track (binary GPS blocks, a sidecar file): adds
+// them to the decoder. Asked for only while nothing before it gave a position.
+using PositionSource = std::function<void(TelemetryDecoder&)>;
 
 // The telemetry stage of opening a recording: reads samples until the source stops answering 0,
-// decoding each one, then, when none of them gave a position, the fallback's samples.
+// decoding each one, then, while none of them gave a position, each fallback in turn.
 // sampleCount, when given, receives how many were read from the source.
 TelemetryTables LoadTelemetry(qint64 durationMs, const TelemetrySampleSource& next,
-                              int* sampleCount = nullptr, const PositionFallback& fallback = {});
+                              int* sampleCount = nullptr, const std::vector<PositionSource>& fallbacks = {});
 
 // Feeds the samples to a decoder in order and finishes it.
 TelemetryTables DecodeTelemetry(qint64 durationMs, const std::vector<TelemetrySample>& samples);

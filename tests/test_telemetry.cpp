@@ -634,22 +634,21 @@ TEST(SidecarNmea, UsedOnlyWhenTheTrackGivesNoPosition)
     for (const Case& c : cases) {
         bool asked = false;
         bool given = false;
-        const TelemetryTables t = LoadTelemetry(
-            3000,
-            [&](char* buffer, int* size, int* timeMs) {
-                if (given || c.trackSample.isEmpty())
-                    return 1;
-                given = true;
-                std::memcpy(buffer, c.trackSample.constData(), static_cast<size_t>(c.trackSample.size()));
-                *size = static_cast<int>(c.trackSample.size());
-                *timeMs = 0;
-                return 0;
-            },
-            nullptr,
-            [&] {
-                asked = true;
-                return sidecar;
-            });
+        const TelemetryTables t = LoadTelemetry(3000,
+                                                [&](char* buffer, int* size, int* timeMs) {
+                                                    if (given || c.trackSample.isEmpty())
+                                                        return 1;
+                                                    given = true;
+                                                    std::memcpy(buffer, c.trackSample.constData(),
+                                                                static_cast<size_t>(c.trackSample.size()));
+                                                    *size = static_cast<int>(c.trackSample.size());
+                                                    *timeMs = 0;
+                                                    return 0;
+                                                },
+                                                nullptr, {[&](TelemetryDecoder& decoder) {
+                                                    asked = true;
+                                                    decoder.addSamples(sidecar);
+                                                }});
         EXPECT_EQ(asked, c.asked) << c.name;
         EXPECT_NEAR(t.gps[1].latitude, c.latitude, 1e-9) << c.name;
         if (c.asked) {

@@ -4,6 +4,7 @@
 #include "playback/cdshowplayer.h"
 #include "playback/textsamplereader.h"
 #include "playback/videoframetarget.h"
+#include "recordings/recordingtelemetry.h"
 #include "recordings/sidecarnmea.h"
 #include "recordings/telemetry.h"
 #include "recordings/telemetrysample.h"
@@ -144,7 +145,7 @@ TEST(SidecarFile, AnAviWithoutATextTrackTakesItsPositionsFromTheFileBesideIt)
     const TelemetryTables t = LoadTelemetry(
         reader.durationMs(),
         [&reader](char* buffer, int* size, int* timeMs) { return reader.readSample(buffer, size, timeMs); },
-        &sampleCount, [&] { return SidecarSamplesFor(avi, static_cast<int>(reader.durationMs() / 1000)); });
+        &sampleCount, PositionSourcesFor(avi, static_cast<int>(reader.durationMs() / 1000)));
     EXPECT_EQ(sampleCount, 0) << "the AVI has no text track";
     ASSERT_EQ(t.duration, static_cast<int>(route.size()));
     ExpectTheRoute(t, route);

@@ -1,0 +1,21 @@
+#pragma once
+// Where a recording's telemetry comes from. Its own text track first; when that gives no position,
+// the sources cameras without one use, in this order: binary GPS blocks inside an MP4, then a
+// sidecar NMEA file beside the recording.
+
+#include "recordings/telemetry.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace talvo {
+
+// The position sources tried after the text track of the recording at path, in order.
+std::vector<PositionSource> PositionSourcesFor(const QString& path, int durationSeconds);
+
+// The telemetry tables of a recording read from its files alone, without a player: the duration
+// is the container's. Empty tables when the file cannot be read as a recording.
+TelemetryTables ReadRecordingTelemetry(const QString& path);
+
+} // namespace talvo
