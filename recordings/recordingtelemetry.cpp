@@ -1,6 +1,7 @@
 #include "recordings/recordingtelemetry.h"
 
 #include "playback/textsamplereader.h"
+#include "recordings/freegps.h"
 #include "recordings/sidecarnmea.h"
 
 namespace talvo {
@@ -8,6 +9,10 @@ namespace talvo {
 std::vector<PositionSource> PositionSourcesFor(const QString& path, int durationSeconds)
 {
     return {
+        [path, durationSeconds](TelemetryDecoder& decoder) {
+            for (const FreeGpsPosition& position : FreeGpsPositionsFor(path, durationSeconds))
+                decoder.addPosition(position.timeMs, position.fix);
+        },
         [path, durationSeconds](TelemetryDecoder& decoder) {
             decoder.addSamples(SidecarSamplesFor(path, durationSeconds));
         },

@@ -98,7 +98,12 @@ double NmeaAngleDegrees(qint32 units)
 
 int KnotsToKmh(QStringView field)
 {
-    return TruncToInt32(TextToDouble(field) * kKmhPerKnot);
+    return KnotsToKmh(TextToDouble(field));
+}
+
+int KnotsToKmh(double knots)
+{
+    return TruncToInt32(knots * kKmhPerKnot);
 }
 
 namespace {

@@ -44,6 +44,7 @@ qint32 NmeaAngleUnits(QStringView field);
 double NmeaAngleDegrees(qint32 units);
 // km/h from a speed field in knots, truncated.
 int KnotsToKmh(QStringView field);
+int KnotsToKmh(double knots);
 
 // What one accepted $GPRMC sentence puts in the tables.
 struct GprmcFix

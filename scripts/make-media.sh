@@ -17,7 +17,9 @@ out=$1
 media_require ffmpeg perl sha256sum
 
 # name            front      rear      fps secs sound telemetry start (local), drive offset and
-#                                                       receiver (gps: $GPRMC; gnss: $GNGGA + $GNRMC)
+#                                                       receiver (gps: $GPRMC; gnss: $GNGGA + $GNRMC;
+#                                                       sidecar: a .nmea file beside the recording;
+#                                                       freegps: binary blocks inside the MP4)
 recordings=(
     "bench_1080p.mp4  1920x1080 1280x720  30  60   aac   260115101500 0  gps"
     "drive.mp4        640x360   320x240   30  30   aac   260114083012 0  gps"
@@ -26,6 +28,8 @@ recordings=(
     "long_10min.mp4   320x180   256x144   5   600  aac   260116073000 0  gps"
     "gnss.mp4         320x180   -         10  20   none  260114084000 10 gnss"
     "sidecar.avi      320x180   -         10  15   none  260114085000 30 sidecar"
+    "freegps.mp4      320x180   -         10  20   none  260114085500 50 freegps"
+    "freegps_10min.mp4 320x180  -         1   600  none  260116080000 0  freegps"
 )
 
 outputs=(README-media.txt)
@@ -36,7 +40,7 @@ for row in "${recordings[@]}"; do
     case $row in *sidecar) outputs+=("${name%.*}.nmea") ;; esac
 done
 
-stamp=$(media_stamp "$here/make-media.sh" "$here/media-lib.sh" "$here/make-telemetry.pl")
+stamp=$(media_stamp "$here/make-media.sh" "$here/media-lib.sh" "$here/make-telemetry.pl" "$here/make-freegps.pl")
 if media_up_to_date "$out" "$stamp" "${outputs[@]}"; then
     echo "make-media: $out is up to date"
     exit 0
@@ -58,10 +62,13 @@ make_one() {
         srt="$work/${name%.*}.srt"
         media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}" \
             "${receiver_args[@]}"
-        # The sidecar's recording has no text track: its positions are in the file beside it.
-        if [ "$receiver" = sidecar ]; then srt=-; fi
+        # These recordings have no text track: their positions are beside or inside them.
+        case $receiver in sidecar | freegps) srt=- ;; esac
     fi
     media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt"
+    if [ "$receiver" = freegps ]; then
+        perl "$here/make-freegps.pl" --mp4 "$out/$name" --truth "$out/${name%.*}" --start "$start"
+    fi
 }
 
 # The 1080p file, first in the table, takes most of the time and its encoder
@@ -89,6 +96,8 @@ bench_1080p.mp4  1920x1080  1280x720  30   60       AAC mono 22 kHz  yes
 long_10min.mp4   320x180    256x144   5    600      AAC mono 22 kHz  yes
 gnss.mp4         320x180    -         10   20       -                yes ($GNGGA + $GNRMC)
 sidecar.avi      320x180    -         10   15       -                - (sidecar.nmea beside it)
+freegps.mp4      320x180    -         10   20       -                - (freeGPS blocks inside)
+freegps_10min.mp4 320x180   -         1    600      -                - (freeGPS blocks inside)
 
 Video: H.264 (x264 veryfast, CRF 26), constant frame rate, a keyframe every
 second, no B-frames. Stream order: front video, rear video, sound, text.
@@ -128,6 +137,13 @@ Truth written beside each file with a text track, <name> without extension:
   <name>.route.txt    total distance in metres, haversine over consecutive
                       fixes with R = 6371008.8 m
   <name>.gsensor.csv  time_ms,x,y,z of every G-sensor line, raw values
+
+freeGPS blocks (freegps*.mp4, by make-freegps.pl): one 32 KiB "free" box a
+second at the end of the media data, listed by a "gps " box in moov; time,
+status, hemispheres, ddmm.mmmm angles and knots as little-endian 32-bit
+numbers (see the script). The first two seconds have no fix (status V). Their
+route.csv holds the positions as the blocks store them (32-bit floats), the
+speed as trunc(knots * 1.852), and 0,0,0 for the seconds without a fix.
 EOF
 mv -f "$out/README-media.txt.part" "$out/README-media.txt"
 

@@ -10,7 +10,10 @@
 #include "recordings/telemetrysample.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,102 @@ TEST(SidecarFile, AnAviWithoutATextTrackTakesItsPositionsFromTheFileBesideIt)
     ASSERT_EQ(t.duration, static_cast<int>(route.size()));
     ExpectTheRoute(t, route);
     EXPECT_GT(t.totals.distance, 0);
+}
+
+// The positions exiftool finds in a recording's embedded GPS blocks, in file order.
+std::vector<std::pair<double, double>> exiftoolPositions(const QString& path)
+{
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"),
+                   {QStringLiteral("-ee"), QStringLiteral("-n"), QStringLiteral("-p"),
+                    QStringLiteral("$GPSLatitude,$GPSLongitude"), path});
+    exiftool.waitForFinished(60000);
+    std::vector<std::pair<double, double>> positions;
+    for (const QByteArray& line : exiftool.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> cells = line.split(',');
+        if (cells.size() == 2)
+            positions.emplace_back(cells[0].toDouble(), cells[1].toDouble());
+    }
+    return positions;
+}
+
+TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
+{
+    for (const char* name : {"freegps", "freegps_10min"}) {
+        SCOPED_TRACE(name);
+        const QString mp4 = mediaPath(QLatin1String(name) + QStringLiteral(".mp4"));
+        const auto route = readCsv(mediaPath(QLatin1String(name) + QStringLiteral(".route.csv")));
+        QFile distanceFile(mediaPath(QLatin1String(name) + QStringLiteral(".route.txt")));
+        ASSERT_TRUE(distanceFile.open(QIODevice::ReadOnly));
+        const double generatorMetres = distanceFile.readAll().trimmed().toDouble();
+        ASSERT_FALSE(route.empty());
+
+        const TelemetryTables t = ReadRecordingTelemetry(mp4);
+        ASSERT_EQ(t.duration, static_cast<int>(route.size()));
+        ExpectTheRoute(t, route);
+        EXPECT_NEAR(t.totals.distance, generatorMetres, generatorMetres * 0.01);
+
+        // An independent reader of the same blocks: every second with a fix, in order.
+        const auto other = exiftoolPositions(mp4);
+        std::vector<std::pair<double, double>> ours;
+        for (const GeoPoint& p : t.gps) {
+            if (p.latitude != 0 || p.longitude != 0)
+                ours.emplace_back(p.latitude, p.longitude);
+        }
+        ASSERT_EQ(other.size(), ours.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(ours[i].first, other[i].first, 1e-6) << "fix " << i;
+            EXPECT_NEAR(ours[i].second, other[i].second, 1e-6) << "fix " << i;
+        }
+        std::printf("%s: %zu fixes, as exiftool reads them; %.3f m decoded, %.3f m by the generator\n", name,
+                    ours.size(), t.totals.distance, generatorMetres);
+    }
+}
+
+TEST(FreeGpsBlocks, ARecordingWithADamagedGpsListPlaysAndKeepsItsOtherPositions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile source(mediaPath(QStringLiteral("freegps.mp4")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const auto route = readCsv(mediaPath(QStringLiteral("freegps.route.csv")));
+
+    // The list's first entries: an offset past the end, sizes of 0 and 2^32-1, an offset near 2^32.
+    const qsizetype list = bytes.lastIndexOf("gps ") + 4 + 8;
+    const auto entry = [&bytes, list](int i, quint32 offset, quint32 size) {
+        qToBigEndian(offset, bytes.data() + list + 8 * i);
+        qToBigEndian(size, bytes.data() + list + 8 * i + 4);
+    };
+    const auto sizeOf = [&bytes, list](int i) {
+        return qFromBigEndian<quint32>(bytes.constData() + list + 8 * i + 4);
+    };
+    const auto offsetOf = [&bytes, list](int i) {
+        return qFromBigEndian<quint32>(bytes.constData() + list + 8 * i);
+    };
+    entry(2, static_cast<quint32>(bytes.size()) + 100, sizeOf(2));
+    entry(3, offsetOf(3), 0);
+    entry(4, offsetOf(4), 0xFFFFFFFFu);
+    entry(5, 0xFFFFFFF0u, sizeOf(5));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.mp4"));
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    VideoFrameTarget front;
+    CDShowPlayer player;
+    player.Attach(&front, nullptr);
+    ASSERT_EQ(player.Open(damaged), 1);
+    const TelemetryTables t = ReadRecordingTelemetry(damaged);
+    ASSERT_EQ(t.duration, static_cast<int>(route.size()));
+    for (const auto& row : route) {
+        const int s = static_cast<int>(row[0]);
+        const bool lost = s >= 2 && s <= 5;
+        EXPECT_NEAR(t.gps[s].latitude, lost ? 0 : row[1], 1e-6) << "second " << s;
+        EXPECT_NEAR(t.gps[s].longitude, lost ? 0 : row[2], 1e-6) << "second " << s;
+    }
+    player.Close();
 }
 
 TEST(RecordingDuration, TheReaderThePlayerAndTheTablesAgree)

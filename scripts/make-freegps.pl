@@ -1,0 +1,155 @@
+#!/usr/bin/perl
+# Puts a drive's positions into an MP4 the way many cameras store GPS: one "freeGPS " block a
+# second in "free" boxes at the end of the media data, listed by a "gps " box in "moov". Then
+# rewrites the drive's truth files with what the blocks hold, since the block's 32-bit floats
+# are coarser than the sentences the route came from.
+#
+# usage: make-freegps.pl --mp4 FILE --truth BASE --start YYMMDDhhmmss [--zone H] [--void N]
+#
+#   --mp4    the recording, changed in place; its "moov" must follow its "mdat" (ffmpeg's
+#            default), so no sample offset moves
+#   --truth  BASE.route.csv (second, latitude, longitude, km/h) is read and rewritten with the
+#            positions as stored; BASE.route.txt gets the distance along them
+#   --start  local wall-clock time of the first second, as in the camera's file names
+#   --zone   local time minus UTC in hours (default 9)
+#   --void   the first N seconds have no fix yet: status V, no position (default 2)
+#
+# Block layout (all little-endian after the box header): bytes 0-3 box size (big-endian),
+# 4-11 "freeGPS ", 12-15 the record's length, 48-71 hour, minute, second, year - 2000, month, day
+# as 32-bit integers, 72 status "A" or "V", 73 "N"/"S", 74 "E"/"W", 76-91 latitude ddmm.mmmm,
+# longitude dddmm.mmmm, speed in knots and course in degrees as 32-bit floats.
+
+use strict;
+use warnings;
+use Getopt::Long qw(GetOptions);
+use POSIX qw(floor);
+use Time::Local qw(timegm);
+
+my %opt = (zone => 9, void => 2);
+GetOptions(\%opt, 'mp4=s', 'truth=s', 'start=s', 'zone=i', 'void=i')
+    or die "make-freegps: bad arguments\n";
+for my $k (qw(mp4 truth start)) {
+    die "make-freegps: --$k is required\n" unless defined $opt{$k};
+}
+die "make-freegps: --start must be YYMMDDhhmmss\n"
+    unless $opt{start} =~ /^(\d\d)(\d\d)(\d\d)(\d\d)(\d\d)(\d\d)$/;
+my $utc0 = timegm($6, $5, $4, $3, $2 - 1, 2000 + $1) - $opt{zone} * 3600;
+
+use constant {
+    BLOCK_SIZE => 0x8000,
+    RECORD_LEN => 0x4c,
+    KNOT_KMH   => 1.852,
+    EARTH_R    => 6371008.8,
+    PI         => 3.141592653589793,
+};
+
+# --- the route --------------------------------------------------------------
+my $csv = "$opt{truth}.route.csv";
+open my $in, '<', $csv or die "make-freegps: $csv: $!\n";
+my $header = <$in>;
+my @route;
+while (my $line = <$in>) {
+    chomp $line;
+    next unless length $line;
+    my ($s, $lat, $lon, $kmh) = split /,/, $line;
+    push @route, [$s, $lat, $lon, $kmh];
+}
+close $in;
+
+sub as_float { unpack 'f<', pack 'f<', $_[0] }
+
+# ddmm.mmmm of an angle's magnitude, rounded to a float as the block stores it.
+sub nmea_float {
+    my $deg = abs $_[0];
+    my $d = floor($deg);
+    return as_float($d * 100 + ($deg - $d) * 60);
+}
+
+# What a reader makes of the stored float: degrees and minutes split at the hundreds.
+sub float_degrees {
+    my $v = $_[0];
+    my $d = floor($v / 100);
+    return $d + ($v - $d * 100) / 60;
+}
+
+sub haversine {
+    my ($lat1, $lon1, $lat2, $lon2) = map { $_ * PI / 180 } @_;
+    my $a = sin(($lat2 - $lat1) / 2)**2 + cos($lat1) * cos($lat2) * sin(($lon2 - $lon1) / 2)**2;
+    return 2 * EARTH_R * atan2(sqrt($a), sqrt(1 - $a));
+}
+
+my ($blocks, @truth) = ('');
+my ($distance, $previous) = (0, undef);
+for my $row (@route) {
+    my ($s, $lat, $lon, $kmh) = @$row;
+    my @t = gmtime($utc0 + $s);
+    my $block = pack 'N a8 V', BLOCK_SIZE, 'freeGPS ', RECORD_LEN;
+    $block .= "\0" x (48 - length $block);
+    $block .= pack 'V6', $t[2], $t[1], $t[0], $t[5] + 1900 - 2000, $t[4] + 1, $t[3];
+    if ($s < $opt{void}) {
+        $block .= 'V';
+        push @truth, "$s,0,0,0";
+        $previous = undef;
+    } else {
+        my ($flat, $flon) = (nmea_float($lat), nmea_float($lon));
+        my $knots = as_float($kmh / KNOT_KMH);
+        $block .= pack 'a a a x f< f< f< f<', 'A', $lat < 0 ? 'S' : 'N', $lon < 0 ? 'W' : 'E',
+            $flat, $flon, $knots, 0;
+        my $tlat = float_degrees($flat) * ($lat < 0 ? -1 : 1);
+        my $tlon = float_degrees($flon) * ($lon < 0 ? -1 : 1);
+        # The reader truncates knots x 1.852 to whole km/h; the truth says the same.
+        push @truth, sprintf('%d,%.12f,%.12f,%d', $s, $tlat, $tlon, int($knots * KNOT_KMH));
+        $distance += haversine(@$previous, $tlat, $tlon) if $previous;
+        $previous = [$tlat, $tlon];
+    }
+    $blocks .= $block . "\0" x (BLOCK_SIZE - length $block);
+}
+
+# --- the file ---------------------------------------------------------------
+open my $fh, '<:raw', $opt{mp4} or die "make-freegps: $opt{mp4}: $!\n";
+my $data = do { local $/; <$fh> };
+close $fh;
+
+my (%box, $pos);
+for ($pos = 0; $pos + 8 <= length $data;) {
+    my ($size, $type) = unpack 'N a4', substr($data, $pos, 8);
+    my $head = 8;
+    ($size, $head) = (unpack('Q>', substr($data, $pos + 8, 8)), 16) if $size == 1;
+    $size = length($data) - $pos if $size == 0;
+    die "make-freegps: bad box at $pos\n" if $size < $head;
+    $box{$type} = [$pos, $size, $head];
+    $pos += $size;
+}
+my ($mdat, $moov) = @box{qw(mdat moov)};
+die "make-freegps: no mdat or moov\n" unless $mdat && $moov;
+die "make-freegps: moov must follow mdat\n" unless $moov->[0] == $mdat->[0] + $mdat->[1];
+die "make-freegps: mdat too large\n" if $mdat->[2] == 8 && $mdat->[1] + length($blocks) >= 2**32;
+
+my $first = $moov->[0];
+my $list = pack 'N N', 0, scalar @route;
+$list .= pack 'N N', $first + $_ * BLOCK_SIZE, BLOCK_SIZE for 0 .. $#route;
+my $gps = pack('N a4', 8 + length $list, 'gps ') . $list;
+
+my $out = substr($data, 0, $first) . $blocks . substr($data, $first, $moov->[1]) . $gps
+    . substr($data, $first + $moov->[1]);
+# mdat now also holds the blocks; moov also the list.
+if ($mdat->[2] == 8) {
+    substr($out, $mdat->[0], 4) = pack 'N', $mdat->[1] + length $blocks;
+} else {
+    substr($out, $mdat->[0] + 8, 8) = pack 'Q>', $mdat->[1] + length $blocks;
+}
+my $moovAt = $first + length $blocks;
+die "make-freegps: moov has a 64-bit size\n" if $moov->[2] != 8;
+substr($out, $moovAt, 4) = pack 'N', $moov->[1] + length $gps;
+
+open $fh, '>:raw', "$opt{mp4}.tmp" or die "make-freegps: $opt{mp4}.tmp: $!\n";
+print $fh $out;
+close $fh or die "make-freegps: $opt{mp4}.tmp: $!\n";
+rename "$opt{mp4}.tmp", $opt{mp4} or die "make-freegps: $opt{mp4}: $!\n";
+
+open my $t, '>', $csv or die "make-freegps: $csv: $!\n";
+print $t $header, map { "$_\n" } @truth;
+close $t;
+open $t, '>', "$opt{truth}.route.txt" or die "make-freegps: $opt{truth}.route.txt: $!\n";
+printf $t "%.3f\n", $distance;
+close $t;
