@@ -6,66 +6,26 @@
 // The load is what opening a recording does: read every text sample from the container and
 // decode it into the per-second tables. Decoding alone, from samples read beforehand, is shown
 // as well.
+#include "benchtiming.h"
 #include "playback/textsamplereader.h"
 #include "recordings/telemetry.h"
 #include "recordings/telemetrysample.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <functional>
 
 using namespace talvo;
+using talvo::bench::BestMs;
+using talvo::bench::ExiftoolMs;
+using talvo::bench::kExiftoolRuns;
 
 namespace {
 
-constexpr int kExiftoolRuns = 3;
-constexpr int kBatches = 5;
-constexpr qint64 kBatchNs = 300'000'000; // each batch repeats the work for at least this long
 constexpr double kGoal = 0.02;
-
-// Best of a few runs of `exiftool -ee`, output discarded; negative when it cannot run.
-double exiftoolMs(const QString& recording)
-{
-    double best = -1;
-    for (int run = 0; run < kExiftoolRuns; ++run) {
-        QProcess exiftool;
-        exiftool.setStandardOutputFile(QProcess::nullDevice());
-        exiftool.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-ee"), recording});
-        if (!exiftool.waitForFinished(300000) || exiftool.exitStatus() != QProcess::NormalExit ||
-            exiftool.exitCode() != 0)
-            return -1;
-        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
-// Milliseconds per call of work, the best of a few batches.
-double bestMs(const std::function<void()>& work)
-{
-    double best = -1;
-    for (int batch = 0; batch < kBatches; ++batch) {
-        QElapsedTimer timer;
-        timer.start();
-        int runs = 0;
-        do {
-            work();
-            ++runs;
-        } while (timer.nsecsElapsed() < kBatchNs);
-        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6 / runs;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
 
 // Reads the samples the way a load does: a zeroed buffer per sample, until the reader says no.
 template<typename Sink>
@@ -109,18 +69,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const double exiftool = exiftoolMs(recording);
+    const double exiftool = ExiftoolMs(recording);
     if (exiftool <= 0) {
         std::fprintf(stderr, "bench_telemetry: exiftool -ee failed on %s\n", qPrintable(recording));
         return 1;
     }
 
     double checksum = 0; // keeps the work from being optimised away
-    const double decodeMs = bestMs([&] {
+    const double decodeMs = BestMs([&] {
         const TelemetryTables tables = DecodeTelemetry(durationMs, samples);
         checksum += tables.totals.distance;
     });
-    const double loadMs = bestMs([&] {
+    const double loadMs = BestMs([&] {
         TextSampleReader reader;
         reader.open(recording);
         const TelemetryTables tables =

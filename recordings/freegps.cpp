@@ -211,7 +211,9 @@ std::vector<FreeGpsPosition> FreeGpsPositions(const std::vector<std::optional<Fr
 std::vector<FreeGpsPosition> FreeGpsPositionsFor(const QString& path, int durationSeconds)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: each block is a small read at its own place, and a buffered file would fill
+    // its buffer from there every time.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     const qint64 fileSize = file.size();
     const auto moov = FindBox(file, 0, fileSize, "moov");
