@@ -5,7 +5,8 @@
 // transport (ccorvanedlg_transport.cpp), loading a recording (ccorvanedlg_loading.cpp), the
 // recording list and folder (ccorvanedlg_list.cpp), and the window's other commands with full
 // screen and the graph panel's bookmarks (ccorvanedlg_commands.cpp), capture
-// (ccorvanedlg_capture.cpp) and the report with its printing (ccorvanedlg_print.cpp).
+// (ccorvanedlg_capture.cpp), the report with its printing (ccorvanedlg_print.cpp) and the export
+// of a recording's GPS track (ccorvanedlg_export.cpp).
 
 #include "capture/ccapturemapdlg.h"
 #include "capture/cprintdlg.h"
@@ -192,6 +193,12 @@ public:
     void ShowDriveSummary();
     void UpdatePlaybackReadout();
     void ShowPositionAt(int second);
+
+    // ---- exporting a GPS track ----
+    // The recording on a line of the list: its GPS track, read from its file, saved as GPX or KML
+    // under a name the user chooses. A recording without a position, or a file that cannot be
+    // written, is reported; nothing is written then.
+    void OnExportTrack(int line);
 
     // ---- the memo ----
     void OnMemo();
@@ -380,6 +387,9 @@ private:
     bool BeginBusyJob(int busyMs);
     bool IsCategoryShown(int checkId) const;
     void EnableVisibleMapWindows(bool enable);
+
+    // The export's work once the recording is known (ccorvanedlg_export.cpp).
+    void ExportTrackOf(const talvo::RecordingEntry& entry);
 
     // The print job's later steps (ccorvanedlg_print.cpp).
     void PrintStep2();

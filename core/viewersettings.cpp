@@ -8,6 +8,7 @@ void ReadViewerSettings(const QString& settingsFile, ViewerSettings& settings)
 {
     const CIniFile ini(settingsFile);
     settings.dir = ini.readString(kSettingsSection, u"DIR", settings.dir);
+    settings.exportDir = ini.readString(kSettingsSection, u"EXPORT_DIR", settings.exportDir);
     settings.volume = ini.readInt(kSettingsSection, u"VOLUME", settings.volume);
     settings.bright = ini.readInt(kSettingsSection, u"BRIGHT", settings.bright);
     settings.map = ini.readInt(kSettingsSection, u"MAP", settings.map);
@@ -35,6 +36,11 @@ bool WriteRecordingFolder(const QString& settingsFile, const QString& folder)
 bool WriteSettingsFolder(const QString& settingsFile, const QString& folder)
 {
     return CIniFile(settingsFile).writeString(kSettingsSection, u"CONFIG", folder);
+}
+
+bool WriteExportFolder(const QString& settingsFile, const QString& folder)
+{
+    return CIniFile(settingsFile).writeString(kSettingsSection, u"EXPORT_DIR", folder);
 }
 
 } // namespace talvo

@@ -84,6 +84,13 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"사진을 저장하지 못했습니다:", u"The picture could not be saved:", u"The picture could not be saved:", u"The picture could not be saved:", u""}}, // C73
     {{u"보고서를 인쇄하지 못했습니다.", u"The report could not be printed.", u"The report could not be printed.", u"The report could not be printed.", u""}}, // C74
     {{u"녹화 파일 %1개를 찾았습니다.", u"%1 recordings found", u"%1 recordings found", u"%1 recordings found", u""}}, // C75
+    {{u"GPS 경로 내보내기...", u"Export GPS Track...", u"Export GPS Track...", u"Export GPS Track...", u""}}, // C76
+    {{u"GPX 경로 파일 (*.gpx)", u"GPX track (*.gpx)", u"GPX track (*.gpx)", u"GPX track (*.gpx)", u""}}, // C77
+    {{u"KML 경로 파일 (*.kml)", u"KML track (*.kml)", u"KML track (*.kml)", u"KML track (*.kml)", u""}}, // C78
+    {{u"이 녹화 파일에는 GPS 위치 정보가 없어\n경로를 내보낼 수 없습니다.", u"This recording has no GPS position.\nThere is no track to export.", u"This recording has no GPS position.\nThere is no track to export.", u"This recording has no GPS position.\nThere is no track to export.", u""}}, // C79
+    {{u"경로 파일을 저장하지 못했습니다:", u"The track could not be saved:", u"The track could not be saved:", u"The track could not be saved:", u""}}, // C80
+    {{u"출발", u"Start", u"Start", u"Start", u""}}, // C81
+    {{u"도착", u"End", u"End", u"End", u""}}, // C82
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

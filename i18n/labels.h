@@ -22,7 +22,7 @@ struct SettingsLabelRow
     const char16_t* cells[6];
 };
 
-// Common labels, in table order (row C01 is SelectDrive, C75 is RecordingsFound).
+// Common labels, in table order (row C01 is SelectDrive, C82 is TrackEnd).
 enum class Label : int
 {
     SelectDrive,                // C01
@@ -100,6 +100,13 @@ enum class Label : int
     PictureNotSaved,            // C73
     ReportNotPrinted,           // C74
     RecordingsFound,            // C75, %1 = count
+    ExportTrack,                // C76, the list's menu entry and the save dialog's title
+    TrackFilterGpx,             // C77, a save dialog filter: the pattern in brackets stays
+    TrackFilterKml,             // C78
+    NoTrackPosition,            // C79
+    TrackNotSaved,              // C80, followed by the file and the reason
+    TrackStart,                 // C81, names of the first and last point in a KML file
+    TrackEnd,                   // C82
     Count
 };
 

@@ -1,14 +1,28 @@
 #include "recordings/creclistdlg.h"
 
+#include "i18n/labels.h"
 #include "recordings/listlines.h"
 #include "recordings/reclistowner.h"
 #include "skin/cskinscrollbar.h"
 #include "skin/skinimages.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScopedValueRollback>
 
 using namespace talvo;
+
+namespace {
+
+// The line menu in the list's colours: a dark fill with a grey edge, light text, and the selected
+// line's grey under the pointer.
+const QString kMenuStyle = QStringLiteral(
+    "QMenu { background-color: rgb(25, 25, 25); color: rgb(220, 220, 220);"
+    " border: 1px solid rgb(112, 112, 112); padding: 2px; }"
+    "QMenu::item { padding: 3px 14px 3px 14px; }"
+    "QMenu::item:selected { background-color: rgb(112, 112, 112); color: rgb(255, 255, 255); }");
+
+} // namespace
 
 CRecListDlg::CRecListDlg(IRecordingListOwner* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
 {
@@ -48,6 +62,9 @@ CIconListBox* CRecListDlg::MakeList(int id)
     connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { OnSelectionChanged(list); });
     connect(list, &QListWidget::itemDoubleClicked, this,
             [this, list](QListWidgetItem* item) { OnDoubleClicked(list, item); });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& position) { OnContextMenu(list, position); });
     return list;
 }
 
@@ -178,6 +195,21 @@ void CRecListDlg::OnDoubleClicked(CIconListBox* list, QListWidgetItem* item)
         m_owner->OpenRecordingAt(line);
 }
 
+void CRecListDlg::OnContextMenu(CIconListBox* list, const QPoint& position)
+{
+    const QListWidgetItem* item = list->itemAt(position);
+    const int line = item ? list->row(item) : -1;
+    if (line < 0 || list->lineText(line).isEmpty())
+        return;
+    QMenu menu(list);
+    menu.setFont(list->font());
+    menu.setStyleSheet(kMenuStyle);
+    const QAction* exportTrack =
+        menu.addAction(LabelText(Label::ExportTrack, m_owner->ownerLook().languageIndex));
+    if (menu.exec(list->viewport()->mapToGlobal(position)) == exportTrack)
+        emit trackExportRequested(line);
+}
+
 bool CRecListDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_short || watched == m_scrolled) &&
@@ -188,6 +220,12 @@ bool CRecListDlg::eventFilter(QObject* watched, QEvent* event)
 
 bool CRecListDlg::HandleKey(QKeyEvent* event)
 {
+    if (event->key() == kExportTrackKey && event->modifiers() == Qt::ControlModifier) {
+        const int line = m_visible->selectedLine();
+        if (line >= 0 && !m_visible->lineText(line).isEmpty())
+            emit trackExportRequested(line);
+        return true;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

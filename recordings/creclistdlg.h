@@ -2,7 +2,8 @@
 // The recording list window: a child of the main window listing the catalogue one line per
 // recording (kind icon, date, time), filtered and sorted as the main window's buttons say, with
 // the open recording marked. A plain list serves short catalogues, a list with skinned scroll bars
-// long ones; only one is shown. It also runs the folder scan that builds the catalogue.
+// long ones; only one is shown. It also runs the folder scan that builds the catalogue, and offers
+// a line's GPS track for export (its menu, or Ctrl+E on the selected line).
 
 #include "recordings/catalogue.h"
 #include "recordings/ciconlistbox.h"
@@ -35,6 +36,8 @@ public:
     // Where the kind icon sits in a line.
     static constexpr int kIconOffsetX = 4;
     static constexpr int kIconOffsetY = 0;
+    // With Ctrl: export the selected line's GPS track.
+    static constexpr int kExportTrackKey = Qt::Key_E;
 
     CRecListDlg(talvo::IRecordingListOwner* owner, QWidget* parent);
     ~CRecListDlg() override;
@@ -76,6 +79,11 @@ public:
     // Empties the visible list but for one placeholder line (the card was removed).
     void showPlaceholderOnly();
 
+signals:
+    // The user asked for the GPS track of the recording on this line of the visible list (never
+    // the placeholder) to be exported.
+    void trackExportRequested(int line);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -85,6 +93,8 @@ private:
     CIconListBox* MakeList(int id);
     void OnSelectionChanged(CIconListBox* list);
     void OnDoubleClicked(CIconListBox* list, QListWidgetItem* item);
+    // The line's menu, at `position` in the list's viewport.
+    void OnContextMenu(CIconListBox* list, const QPoint& position);
     // True when the key is used up here; the others go on to the list.
     bool HandleKey(QKeyEvent* event);
     void OnEnter();

@@ -108,6 +108,22 @@ double RecIdOfName(QStringView fileName)
     return LeadingDecimal(digits).value_or(0);
 }
 
+QDateTime RecordingStartTime(double recId)
+{
+    // YYMMDDhhmmss: twelve digits, the year in this century.
+    const QString digits = RecIdText(recId);
+    if (digits.size() != 12)
+        return {};
+    const auto number = [&digits](int at) {
+        return digits.mid(at, 2).toInt();
+    };
+    const QDate date(2000 + number(0), number(2), number(4));
+    const QTime time(number(6), number(8), number(10));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
 QString DuplicateKeyOfName(QStringView fileName)
 {
     QStringView stem = fileName.chopped(std::min(fileName.size(), kDotAndExtension));

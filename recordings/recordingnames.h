@@ -4,6 +4,7 @@
 
 #include "recordings/recordingentry.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -28,6 +29,10 @@ NameLayout LayoutOfName(QStringView fileName);
 // Both read the name by its layout; a name that is not accepted gives Constant and 0.
 RecordingKind KindOfName(QStringView fileName);
 double RecIdOfName(QStringView fileName);
+
+// When a recording started, from its RecId: the camera's clock, taken as this machine's local time
+// (the camera keeps no time zone). Invalid when the digits make no date or no time of day.
+QDateTime RecordingStartTime(double recId);
 
 // What a folder listing remembers after taking a file: its stem, except that a layout A stem
 // loses its leading "H".

@@ -22,6 +22,8 @@ packages=(
     # tests, media generation, benchmarks, headless display
     libgtest-dev libgmock-dev libgeographiclib-dev libimage-exiftool-perl libxcb1-dev
     ffmpeg xvfb xauth x11-utils imagemagick poppler-utils findutils desktop-file-utils
+    # track export: the GPX schema check, reading the files back, time zones for the local times
+    libxml2-utils gpsbabel tzdata
 )
 
 SUDO=()

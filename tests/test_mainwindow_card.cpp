@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -275,26 +276,44 @@ TEST_F(CardTest, SpaceWithNothingOpenDoesNothing)
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
 }
 
-TEST_F(CardTest, ARecordingWithoutPositionsTakesThemFromItsSidecarFile)
+TEST_F(CardTest, ARecordingWithoutATextTrackTakesItsPositionsFromItsGpsBlocksOrSidecarFile)
 {
-    // The card's AVI line replaced by a generated AVI without a text track, its positions in a
-    // sidecar file of the same stem, as some cameras write them.
-    const QString avi = m_card + QStringLiteral("AVI/20260117_094500_E0.AVI");
-    ASSERT_TRUE(QFile::remove(avi));
-    ASSERT_TRUE(QFile::copy(test::MediaPath("sidecar.avi"), avi));
-    ASSERT_TRUE(
-        QFile::copy(test::MediaPath("sidecar.nmea"), m_card + QStringLiteral("AVI/20260117_094500_E0.nmea")));
-    const auto route = testutil::ReadFile(test::MediaPath("sidecar.route.csv")).split('\n');
-    ASSERT_GT(route.size(), 6);
-    const QList<QByteArray> second5 = route[6].split(','); // header, then seconds 0..
+    // Card lines replaced by generated recordings without a text track, as many cameras write
+    // them: an MP4 with binary GPS blocks inside, an AVI with a sidecar file of the same stem.
+    struct Case
+    {
+        const char* media;
+        QString line;
+        const char* sidecar; // copied beside it under the line's stem, or nullptr
+        int duration;
+    };
+    const Case cases[] = {
+        {"freegps", kFirstFile, nullptr, 20},
+        {"sidecar", QStringLiteral("AVI/20260117_094500_E0.AVI"), "nmea", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.media);
+        const QString target = m_card + c.line;
+        const QString media = test::MediaPath(c.media);
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QFile::copy(media + QFileInfo(c.line).suffix().toLower().prepend(u'.'), target));
+        if (c.sidecar) {
+            ASSERT_TRUE(QFile::copy(media + QStringLiteral(".nmea"),
+                                    m_card + QFileInfo(c.line).path() + u'/' +
+                                        QFileInfo(c.line).completeBaseName() + QStringLiteral(".nmea")));
+        }
+        const auto route = testutil::ReadFile(media + QStringLiteral(".route.csv")).split('\n');
+        ASSERT_GT(route.size(), 6);
+        const QList<QByteArray> second5 = route[6].split(','); // header, then seconds 0..
 
-    Open(kLastAviLine);
-    ASSERT_EQ(dlg().duration(), 15);
-    EXPECT_NEAR(dlg().tables().gps[5].latitude, second5[1].toDouble(), 1e-6);
-    EXPECT_NEAR(dlg().tables().gps[5].longitude, second5[2].toDouble(), 1e-6);
-    EXPECT_EQ(dlg().tables().speed[5], static_cast<int>(second5[3].toDouble()));
-    EXPECT_GT(dlg().tables().totals.distance, 0);
-    EXPECT_EQ(dlg().distanceLabel()->text(), DistanceSummaryText(dlg().tables().totals.distance));
+        Open(c.line == kFirstFile ? kFirstLine : kLastAviLine);
+        ASSERT_EQ(dlg().duration(), c.duration);
+        EXPECT_NEAR(dlg().tables().gps[5].latitude, second5[1].toDouble(), 1e-6);
+        EXPECT_NEAR(dlg().tables().gps[5].longitude, second5[2].toDouble(), 1e-6);
+        EXPECT_EQ(dlg().tables().speed[5], static_cast<int>(second5[3].toDouble()));
+        EXPECT_GT(dlg().tables().totals.distance, 0);
+        EXPECT_EQ(dlg().distanceLabel()->text(), DistanceSummaryText(dlg().tables().totals.distance));
+    }
 }
 
 TEST_F(CardTest, AFolderDroppedOnTheWindowOpensAsAChosenOne)

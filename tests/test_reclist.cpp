@@ -1,6 +1,6 @@
 // The recording list window on small cards, driven with clicks and keys: which list shows, what
 // the main window is told and when, how the open recording stays marked, which keys run which
-// player command, and how the lines are drawn.
+// player command, how a line's track is asked for, and how the lines are drawn.
 #include "reclisttestutil.h"
 
 #include "i18n/labels.h"
@@ -10,14 +10,21 @@
 #include "skin/cskinscrollbar.h"
 #include "skin/skinimages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace talvo;
@@ -471,7 +478,157 @@ TEST_F(RecListTest, PlaceholderLineDrawsNothing)
     EXPECT_EQ(drawn, 0);
 }
 
+// ---- a line's track ------------------------------------------------------------------------
+
+// Runs `act` on the popup menu once it is up. The polling ends with `context`, so a menu that never
+// comes leaves nothing behind.
+void OnNextMenu(QObject* context, const std::function<void(QMenu&)>& act)
+{
+    QTimer::singleShot(10, context, [context, act] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            act(*menu);
+            return;
+        }
+        OnNextMenu(context, act);
+    });
+}
+
+// A right click as the window system delivers it: through the window, which also raises the
+// context menu event a click sent straight to the widget would not.
+void RightClick(QWidget* widget, const QPoint& at)
+{
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, widget->mapTo(window, at));
+}
+
+std::vector<int> Lines(const QSignalSpy& spy)
+{
+    std::vector<int> lines;
+    for (const QList<QVariant>& call : spy)
+        lines.push_back(call.at(0).toInt());
+    return lines;
+}
+
+TEST_F(RecListTest, ALinesMenuAsksForItsTrackWhereTheLineWasClicked)
+{
+    scan(QStringLiteral("IEPIE"));
+    QSignalSpy asked(m_list.get(), &CRecListDlg::trackExportRequested);
+    struct Case
+    {
+        const char* what;
+        int line; // -1: the empty space below the last line
+        bool choose;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {"the entry chosen", 3, true, {3}},
+        {"the menu dismissed", 1, false, {}},
+        {"no line under the pointer: no menu", -1, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        QObject context;
+        const QPoint at = c.line >= 0 ? linePoint(c.line) : QPoint(20, shown()->viewport()->height() - 4);
+        const QPoint atOnScreen = shown()->viewport()->mapToGlobal(at);
+        bool menuShown = false;
+        OnNextMenu(&context, [&](QMenu& menu) {
+            menuShown = true;
+            EXPECT_EQ(menu.actions().size(), 1);
+            EXPECT_EQ(menu.actions().front()->text(), LabelText(Label::ExportTrack, kLanguageEnglish));
+            EXPECT_TRUE(menu.geometry().adjusted(-2, -2, 2, 2).contains(atOnScreen))
+                << "the menu opens at the pointer";
+            if (c.choose)
+                QTest::mouseClick(&menu, Qt::LeftButton, {},
+                                  menu.actionGeometry(menu.actions().front()).center());
+            else
+                QTest::keyClick(&menu, Qt::Key_Escape);
+        });
+        RightClick(shown()->viewport(), at);
+        QTest::qWait(50);
+        EXPECT_EQ(menuShown, c.line >= 0);
+        EXPECT_EQ(Lines(asked), c.asked);
+    }
+    EXPECT_TRUE(m_owner.opened.empty()) << "asking for a track opens nothing";
+}
+
+TEST_F(RecListTest, CtrlEAsksForTheSelectedLinesTrack)
+{
+    scan(QStringLiteral("IEPIE"));
+    QSignalSpy asked(m_list.get(), &CRecListDlg::trackExportRequested);
+    struct Case
+    {
+        const char* what;
+        int selected; // -1: none
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> asked;
+        bool reachesWindow; // Ctrl+E is the list's own, with or without a line to export
+    };
+    const Case cases[] = {
+        {"Ctrl+E", 2, Qt::ControlModifier, {2}, false},
+        {"E alone (the list's search for a line)", 2, Qt::NoModifier, {}, false},
+        {"Ctrl+Shift+E", 2, Qt::ControlModifier | Qt::ShiftModifier, {}, true},
+        {"Ctrl+E without a selected line", -1, Qt::ControlModifier, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        forgetCalls();
+        if (c.selected >= 0)
+            clickLine(c.selected);
+        else
+            m_list->clearSelection();
+        QTest::keyClick(shown(), Qt::Key_E, c.modifiers);
+        EXPECT_EQ(Lines(asked), c.asked);
+        EXPECT_TRUE(m_owner.opened.empty());
+        EXPECT_TRUE(m_owner.commands.empty());
+        const std::vector<int>& atWindow = m_keysAtWindow.keys;
+        EXPECT_EQ(std::find(atWindow.begin(), atWindow.end(), Qt::Key_E) != atWindow.end(), c.reachesWindow);
+    }
+
+    // The placeholder line has no recording behind it: neither the key nor the menu offer one.
+    m_owner.filters = {false, false, false};
+    m_list->FillRecordingList(true);
+    ASSERT_EQ(shown()->lineCount(), 1);
+    m_list->selectLine(0);
+    QTest::keyClick(shown(), Qt::Key_E, Qt::ControlModifier);
+    QObject context;
+    bool menuShown = false;
+    OnNextMenu(&context, [&](QMenu& menu) {
+        menuShown = true;
+        menu.close();
+    });
+    RightClick(shown()->viewport(), linePoint(0));
+    QTest::qWait(50);
+    EXPECT_FALSE(menuShown);
+    EXPECT_TRUE(Lines(asked).empty());
+}
+
 // ---- pictures to look at -------------------------------------------------------------------
+
+TEST_F(RecListTest, MenuScreenshots)
+{
+    for (const int language : {kLanguageEnglish, kLanguageKorean}) {
+        m_owner.look = DefaultOwnerLook(language);
+        scan(QStringLiteral("IEPIEPI"));
+        QObject context;
+        OnNextMenu(&context, [&](QMenu& menu) {
+            // The list and the menu over it, as the screen shows them once the menu is drawn.
+            (void)QTest::qWaitForWindowExposed(&menu);
+            menu.setActiveAction(menu.actions().value(0)); // as under the pointer
+            QTest::qWait(100);
+            const QRect list(m_list->mapToGlobal(QPoint(0, 0)), m_list->size());
+            const QRect area = list.united(menu.geometry()).adjusted(-4, -4, 4, 4);
+            const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                                 area.width(), area.height());
+            const char* file = language == kLanguageKorean ? "reclist-menu-ko.png" : "reclist-menu-en.png";
+            EXPECT_TRUE(picture.save(ScreenshotPath(file))) << file;
+            menu.close();
+        });
+        clickLine(2);
+        RightClick(shown()->viewport(), linePoint(2));
+    }
+}
 
 TEST_F(RecListTest, Screenshots)
 {

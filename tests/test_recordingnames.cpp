@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 using namespace talvo;
 
@@ -98,6 +99,44 @@ TEST(RecordingNames, KindAndRecIdByLayout)
         EXPECT_EQ(RecIdText(RecIdOfName(name)), QLatin1String(c.recId)) << text(name);
     }
     EXPECT_EQ(RecIdOfName(u"000101_093000_IF.mp4"), 101093000.0);
+}
+
+TEST(RecordingNames, StartTimeIsTheNameReadInThisMachinesTimeZone)
+{
+    struct Case
+    {
+        const char* zone;
+        const char16_t* name;
+        const char* utc; // nullptr: no start time
+    };
+    const Case cases[] = {
+        {"Asia/Seoul", u"H260112_074501_N.mp4", "2026-01-11T22:45:01Z"},
+        {"UTC", u"H260112_074501_N.mp4", "2026-01-12T07:45:01Z"},
+        {"Asia/Seoul", u"000101_000000_IF.mp4", "1999-12-31T15:00:00Z"},
+        // The same zone in summer and in winter time.
+        {"America/New_York", u"20260712_120000_E0.mp4", "2026-07-12T16:00:00Z"},
+        {"America/New_York", u"20260112_120000_E0.avi", "2026-01-12T17:00:00Z"},
+        // Digits that make no date or no time of day.
+        {"UTC", u"261312_074501_IF.mp4", nullptr},
+        {"UTC", u"260230_074501_IF.mp4", nullptr},
+        {"UTC", u"260112_246000_IF.mp4", nullptr},
+        {"UTC", u"x30512_142233_EF.mp4", nullptr},
+    };
+    const QByteArray zoneBefore = qgetenv("TZ");
+    for (const Case& c : cases) {
+        qputenv("TZ", c.zone);
+        tzset();
+        const QDateTime start = RecordingStartTime(RecIdOfName(QString::fromUtf16(c.name)));
+        if (c.utc)
+            EXPECT_EQ(start.toUTC().toString(Qt::ISODate), QLatin1String(c.utc)) << c.zone;
+        else
+            EXPECT_FALSE(start.isValid()) << text(QString::fromUtf16(c.name));
+    }
+    if (zoneBefore.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneBefore);
+    tzset();
 }
 
 TEST(RecordingNames, DuplicateKeyDropsTheHOfLayoutA)
