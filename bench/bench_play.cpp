@@ -2,6 +2,7 @@
 // window: the engine with its two video views against the bare pipeline drawing into X windows,
 // in the same process, one after the other. Also counts the frames each view received and painted.
 #include "benchmedia.h"
+#include "benchplaying.h"
 #include "playback/cdshowplayer.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/gstsetup.h"
@@ -15,47 +16,14 @@
 
 #include <gst/gst.h>
 
-#include <sys/resource.h>
-
 using namespace talvo;
+using talvo::bench::PaintCounter;
+using talvo::bench::ProcessCpuSeconds;
 
 namespace {
 
 constexpr int kPlaySeconds = 30;
 constexpr int kFps = 30;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Counts the distinct frames a view has painted.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(CQrxVideoView* view) : m_view(view) { view->installEventFilter(this); }
-    int painted = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const quint64 count = m_view->target()->frameCount();
-            if (count != m_last) {
-                ++painted;
-                m_last = count;
-            }
-        }
-        return false;
-    }
-
-private:
-    CQrxVideoView* m_view;
-    quint64 m_last = 0;
-};
 
 // Runs the event loop, sleeping while there is nothing to do, so the measure is what playback costs.
 void runEventsFor(int ms)
@@ -68,10 +36,10 @@ void runEventsFor(int ms)
 double bareCpu(const QString& path)
 {
     GstElement* pipeline = bench::PrerolledBarePipeline(path, QStringLiteral("ximagesink"));
-    const double start = cpuSeconds();
+    const double start = ProcessCpuSeconds();
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     runEventsFor(kPlaySeconds * 1000);
-    const double used = cpuSeconds() - start;
+    const double used = ProcessCpuSeconds() - start;
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
     return used;
@@ -106,10 +74,10 @@ int main(int argc, char** argv)
     const quint64 frontBefore = front->target()->frameCount();
     const quint64 rearBefore = rear->target()->frameCount();
     frontPaints.painted = rearPaints.painted = 0;
-    const double start = cpuSeconds();
+    const double start = ProcessCpuSeconds();
     player.graph()->Run();
     runEventsFor(kPlaySeconds * 1000);
-    const double ours = cpuSeconds() - start;
+    const double ours = ProcessCpuSeconds() - start;
     player.graph()->Pause();
     qint64 position = 0;
     player.graph()->GetCurrentPosition(&position);

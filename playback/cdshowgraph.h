@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -137,7 +138,10 @@ private:
     bool seekAndSettle(qint64 nanoseconds);
     void applyRate(double rate);
     GstElement* makeElement(const char* factory, const char* name);
+    // Links each element's "src" pad to the next one's "sink" pad; false when any link failed.
+    static bool linkChain(std::initializer_list<GstElement*> chain);
 
+    // The demuxer's streams (cdshowgraph_streams.cpp).
     // Plugs the stream's parser and decoder between from and to; false when nothing installed
     // decodes it (the pipeline is left as it was) or the elements would not link.
     bool plugDecoders(GstPad* pad, GstElement* from, GstElement* to, const QByteArray& parseName,

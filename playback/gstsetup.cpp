@@ -59,9 +59,9 @@ const char* SoundSinkFactory()
 void PreloadPlaybackPlugins()
 {
     InitPlayback();
-    for (const char* name : {"filesrc", "qtdemux", "avidemux", "h264parse", "avdec_h264", "avdec_aac",
-                             "videobalance", "videoflip", "videoconvert", "appsink", "audioconvert",
-                             "audioresample", "scaletempo", "volume", "queue", "fakesink"}) {
+    for (const char* name : {"filesrc", "qtdemux", "avidemux", "h264parse", "avdec_h264", "avdec_h265",
+                             "avdec_aac", "videobalance", "videoflip", "videoconvert", "appsink",
+                             "audioconvert", "audioresample", "scaletempo", "volume", "queue", "fakesink"}) {
         if (GstElement* element = gst_element_factory_make(name, nullptr))
             gst_object_unref(element);
     }

@@ -19,7 +19,8 @@ media_require ffmpeg perl sha256sum
 # name            front      rear      fps secs sound telemetry start (local), drive offset and
 #                                                       receiver (gps: $GPRMC; gnss: $GNGGA + $GNRMC;
 #                                                       sidecar: a .nmea file beside the recording;
-#                                                       freegps: binary blocks inside the MP4)
+#                                                       freegps: binary blocks inside the MP4),
+#                                                       then the video codec (h264 when left out)
 recordings=(
     "bench_1080p.mp4  1920x1080 1280x720  30  60   aac   260115101500 0  gps"
     "drive.mp4        640x360   320x240   30  30   aac   260114083012 0  gps"
@@ -30,6 +31,7 @@ recordings=(
     "sidecar.avi      320x180   -         10  15   none  260114085000 30 sidecar"
     "freegps.mp4      320x180   -         10  20   none  260114085500 50 freegps"
     "freegps_10min.mp4 320x180  -         1   600  none  260116080000 0  freegps"
+    "hevc.mp4         640x360   320x240   30  6    aac   -            -  -  hevc"
 )
 
 outputs=(README-media.txt)
@@ -52,7 +54,7 @@ work=$(mktemp -d "$out/.work.XXXXXX")
 trap 'wait; rm -rf "$work"' EXIT
 
 make_one() {
-    local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8 receiver=$9
+    local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8 receiver=$9 codec=${10:-h264}
     local srt=- receiver_args=()
     case $receiver in
         gnss) receiver_args=(--talker GN --gga) ;;
@@ -65,7 +67,7 @@ make_one() {
         # These recordings have no text track: their positions are beside or inside them.
         case $receiver in sidecar | freegps) srt=- ;; esac
     fi
-    media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt"
+    media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt" "$codec"
     if [ "$receiver" = freegps ]; then
         perl "$here/make-freegps.pl" --mp4 "$out/$name" --truth "$out/${name%.*}" --start "$start"
     fi
@@ -75,12 +77,12 @@ make_one() {
 # leaves a core idle now and then; the small ones fill those gaps.
 bench_pid=
 for row in "${recordings[@]}"; do
-    read -r name front rear fps secs sound start offset receiver <<<"$row"
+    read -r name front rear fps secs sound start offset receiver codec <<<"$row"
     if [ "$name" = bench_1080p.mp4 ]; then
-        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" "$receiver" &
+        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" "$receiver" "$codec" &
         bench_pid=$!
     else
-        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" "$receiver"
+        make_one "$name" "$front" "$rear" "$fps" "$secs" "$sound" "$start" "$offset" "$receiver" "$codec"
     fi
 done
 wait "$bench_pid" || media_fail "make-media: bench_1080p.mp4 failed"
@@ -98,9 +100,12 @@ gnss.mp4         320x180    -         10   20       -                yes ($GNGGA
 sidecar.avi      320x180    -         10   15       -                - (sidecar.nmea beside it)
 freegps.mp4      320x180    -         10   20       -                - (freeGPS blocks inside)
 freegps_10min.mp4 320x180   -         1    600      -                - (freeGPS blocks inside)
+hevc.mp4         640x360    320x240   30   6        AAC mono 22 kHz  -
 
 Video: H.264 (x264 veryfast, CRF 26), constant frame rate, a keyframe every
 second, no B-frames. Stream order: front video, rear video, sound, text.
+hevc.mp4 is HEVC instead (x265 ultrafast, CRF 26, tagged hvc1), as the
+cameras that record 4K write it, with the same keyframes and pictures.
 The sound is a 440 Hz tone with a short beep at each whole second.
 
 Frame index: every picture shows its frame number (0 = first frame) in a strip

@@ -1,4 +1,5 @@
-# Shared helpers of make-media.sh and make-demo-card.sh; sourced, not run.
+# Shared helpers of make-media.sh, make-4k-media.sh and make-demo-card.sh;
+# sourced, not run.
 #
 # Every recording is rendered by media_render from synthetic sources only, so
 # the same inputs give byte-identical files: fixed encoder settings and thread
@@ -65,7 +66,7 @@ media_camera() {
         "drawbox=x=0:y=16:w=32:h=16:color=$swatch:t=fill[$label]"
 }
 
-# media_render OUT FRONT REAR FPS SECONDS AUDIO SRT
+# media_render OUT FRONT REAR FPS SECONDS AUDIO SRT [CODEC]
 #   OUT     file to write; its extension, in any case, picks MP4 or AVI
 #   FRONT   front picture size, WxH
 #   REAR    rear picture size, or - for a one-camera recording
@@ -73,10 +74,12 @@ media_camera() {
 #   SECONDS length
 #   AUDIO   aac, pcm (s16le) or none; a 440 Hz tone with a beep every second
 #   SRT     telemetry cues for the timed text track (MP4 only), or -
+#   CODEC   h264 (x264 veryfast, the default) or hevc (x265 ultrafast, MP4
+#           only, tagged hvc1 as the cameras write it)
 # Streams are written front, rear, sound, text: the viewer takes the first
 # video stream for the front camera.
 media_render() {
-    local out=$1 front=$2 rear=$3 fps=$4 secs=$5 audio=$6 srt=$7
+    local out=$1 front=$2 rear=$3 fps=$4 secs=$5 audio=$6 srt=$7 codec=${8:-h264}
     local fmt graph
     local -a inputs=() maps=() codecs=()
     local ext=${out##*.}
@@ -93,9 +96,21 @@ media_render() {
         maps+=(-map '[vr]')
     fi
     # One keyframe a second and no B-frames, like the cameras write; the
-    # thread count is fixed because x264's output depends on it.
-    codecs+=(-c:v libx264 -preset veryfast -crf 26 -pix_fmt yuv420p -threads 2
-             -x264-params "keyint=$fps:min-keyint=$fps:scenecut=0:bframes=0")
+    # thread counts are fixed because the encoders' output depends on them.
+    case $codec in
+        h264)
+            codecs+=(-c:v libx264 -preset veryfast -crf 26 -pix_fmt yuv420p -threads 2
+                     -x264-params "keyint=$fps:min-keyint=$fps:scenecut=0:bframes=0") ;;
+        hevc)
+            [ "$fmt" = mp4 ] || media_fail "media: $out: only MP4 carries HEVC"
+            local x265="keyint=$fps:min-keyint=$fps:scenecut=0:bframes=0"
+            # Without info=0 x265 writes its settings, the CPU's features among
+            # them, into the stream.
+            x265+=":pools=2:frame-threads=2:lookahead-slices=0:info=0:log-level=error"
+            codecs+=(-c:v libx265 -preset ultrafast -crf 26 -pix_fmt yuv420p -tag:v hvc1
+                     -x265-params "$x265") ;;
+        *)  media_fail "media: codec must be h264 or hevc, not $codec" ;;
+    esac
 
     if [ "$audio" != none ]; then
         graph+=";sine=f=440:beep_factor=2:sample_rate=22050:d=$secs[snd]"

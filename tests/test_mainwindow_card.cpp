@@ -9,6 +9,7 @@
 #include "infotestutil.h"
 #include "mediafiles.h"
 #include "playback/cqrxvideoview.h"
+#include "playback/cvideo2dlg.h"
 #include "recordings/ciconlistbox.h"
 #include "recordings/cloadrecdlg.h"
 #include "recordings/cmemodlg.h"
@@ -346,6 +347,48 @@ TEST_F(CardTest, AFolderDroppedOnTheWindowOpensAsAChosenOne)
     ViewerSettings settings;
     ReadViewerSettings(h.paths().settingsFile(), settings);
     EXPECT_EQ(QDir(settings.dir).canonicalPath(), QDir(other.path()).canonicalPath()) << "stored as DIR";
+}
+
+TEST_F(CardTest, AnHevcRecordingPlaysInBothViews)
+{
+    // Cameras that record 4K write HEVC: the card's first line replaced by such a recording.
+    ASSERT_TRUE(QFile::remove(m_card + kFirstFile));
+    ASSERT_TRUE(QFile::copy(test::MediaPath("hevc.mp4"), m_card + kFirstFile));
+    Open(kFirstLine);
+    EXPECT_EQ(dlg().duration(), 6);
+    ASSERT_TRUE(h.WaitPlayingAt(2));
+    EXPECT_TRUE(timeText().endsWith(QStringLiteral(" / 00:06"))) << timeText().toStdString();
+
+    // Each view shows its own camera, scaled to the view: the swatch at the top left (x 0..31,
+    // y 16..31 of the camera's picture) is red at the front, blue at the rear.
+    struct View
+    {
+        CQrxVideoView* view;
+        QSize camera;
+        bool red;
+    };
+    for (const View& v : {View{dlg().videoView(), QSize(640, 360), true},
+                          View{dlg().secondVideo()->view(), QSize(320, 240), false}}) {
+        const QImage picture = v.view->target()->latestFrame();
+        ASSERT_FALSE(picture.isNull());
+        const QSize wanted = v.view->target()->displaySize();
+        EXPECT_EQ(picture.size(), wanted.isEmpty() ? v.camera : wanted);
+        const QRgb swatch =
+            picture.pixel(16 * picture.width() / v.camera.width(), 24 * picture.height() / v.camera.height());
+        EXPECT_GT(v.red ? qRed(swatch) : qBlue(swatch), 150) << (v.red ? "front" : "rear");
+    }
+
+    // Paused, the grabs that a capture saves are the cameras' own size, on the frame shown.
+    h.Key(Qt::Key_Space);
+    PauseAt(3);
+    QImage front;
+    QImage rear;
+    ASSERT_TRUE(dlg().player().GrabFrame(0, front));
+    ASSERT_TRUE(dlg().player().GrabFrame(1, rear));
+    EXPECT_EQ(front.size(), QSize(640, 360));
+    EXPECT_EQ(rear.size(), QSize(320, 240));
+    EXPECT_EQ(test::FrameIndexOf(front), 3 * 30);
+    EXPECT_EQ(test::FrameIndexOf(rear), 3 * 30);
 }
 
 TEST_F(CardTest, FrameKeysStepEveryFrameOfBothCamerasWhilePaused)

@@ -85,6 +85,23 @@ protected:
         return position / 10000;
     }
 
+    // What a capture would save now: both cameras at their own size (the generated recordings'
+    // 640x360 front and 320x240 rear, red and blue swatches), on the given frame.
+    void expectGrabs(int frame)
+    {
+        QImage front;
+        QImage rear;
+        ASSERT_TRUE(m_player.GrabFrame(0, front));
+        ASSERT_TRUE(m_player.GrabFrame(1, rear));
+        EXPECT_EQ(front.size(), QSize(640, 360));
+        EXPECT_EQ(rear.size(), QSize(320, 240));
+        EXPECT_EQ(front.format(), QImage::Format_RGB32);
+        EXPECT_EQ(FrameIndexOf(front), frame);
+        EXPECT_EQ(FrameIndexOf(rear), frame);
+        EXPECT_GT(qRed(front.pixel(16, 24)), 150);
+        EXPECT_GT(qBlue(rear.pixel(16, 24)), 150);
+    }
+
     VideoFrameTarget m_front;
     VideoFrameTarget m_rear;
     CDShowPlayer m_player;
@@ -253,6 +270,12 @@ TEST_F(PlaybackTest, BuildsTheChainsEachRecordingNeeds)
          1,
          {u"sound-renderer"_s, u"parse1"_s, u"decoder1"_s},
          {u"sound-decoder"_s, u"decoder2"_s}},
+        // The MP4 demuxer hands HEVC out ready for the decoder: no parser works on every frame.
+        {"hevc.mp4",
+         2,
+         {u"sound-decoder"_s, u"sound-renderer"_s, u"decoder1"_s, u"decoder2"_s, u"renderer1"_s,
+          u"renderer2"_s},
+         {u"parse1"_s, u"parse2"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -282,22 +305,13 @@ TEST_F(PlaybackTest, OpenShowsTheFirstFrameOfEachCameraAndStops)
     EXPECT_EQ(cueingCalls, 1);
     EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
     EXPECT_EQ(m_player.GetDurationMs(), 30000);
-    QImage front;
-    QImage rear;
-    ASSERT_TRUE(m_player.GrabFrame(0, front));
-    ASSERT_TRUE(m_player.GrabFrame(1, rear));
-    EXPECT_EQ(front.size(), QSize(640, 360));
-    EXPECT_EQ(rear.size(), QSize(320, 240));
-    EXPECT_EQ(front.format(), QImage::Format_RGB32);
-    EXPECT_EQ(FrameIndexOf(front), 0);
-    EXPECT_EQ(FrameIndexOf(rear), 0);
-    // The camera swatches: red on the front, blue on the rear.
-    EXPECT_GT(qRed(front.pixel(16, 24)), 150);
-    EXPECT_GT(qBlue(rear.pixel(16, 24)), 150);
+    expectGrabs(0);
     EXPECT_TRUE(WaitFor([&] { return m_front.frameCount() > 0 && m_rear.frameCount() > 0; }, 2000));
 
     // One camera: no rear frame, and the rear settings are ignored.
     ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+    QImage front;
+    QImage rear;
     EXPECT_FALSE(m_player.GrabFrame(1, rear));
     EXPECT_EQ(m_player.SetBrightness(2, 90), 0);
     EXPECT_EQ(m_player.SetMirror(2, true), 0);
@@ -338,30 +352,49 @@ TEST_F(PlaybackTest, StateTableAndWrongStateAnswers)
 
 TEST_F(PlaybackTest, SeekLandsOnTheFrameOfThatTime)
 {
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    // H.264, as the cameras wrote so far, and HEVC, as the 4K ones write: the frame that covers
+    // the time, on both cameras, in the grab and in the picture the view gets.
     struct Case
     {
+        const char* file;
         int ms;
         int frame;
     };
-    const Case cases[] = {{12000, 12 * kFps}, {5000, 5 * kFps}, {29000, 29 * kFps}, {0, 0}, {12500, 375}};
+    const Case cases[] = {
+        {"drive.mp4", 12000, 12 * kFps},
+        {"drive.mp4", 5000, 5 * kFps},
+        {"drive.mp4", 29000, 29 * kFps},
+        {"drive.mp4", 0, 0},
+        {"drive.mp4", 12500, 375},
+        {"hevc.mp4", 4000, 4 * kFps},
+        {"hevc.mp4", 1500, 45},
+        {"hevc.mp4", 5966, 179},
+        {"hevc.mp4", 0, 0},
+        {"hevc.mp4", 2734, 82},
+    };
+    QString open;
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " at " << c.ms << " ms");
+        if (open != MediaPath(c.file)) {
+            open = MediaPath(c.file);
+            ASSERT_EQ(m_player.Open(open), 1);
+        }
         EXPECT_EQ(m_player.SeekMs(c.ms), 1);
         QImage front;
         ASSERT_TRUE(m_player.GrabFrame(0, front));
-        EXPECT_EQ(FrameIndexOf(front), c.frame) << c.ms;
+        EXPECT_EQ(FrameIndexOf(front), c.frame);
         QImage rear;
         ASSERT_TRUE(m_player.GrabFrame(1, rear));
-        EXPECT_EQ(FrameIndexOf(rear), c.frame) << c.ms;
+        EXPECT_EQ(FrameIndexOf(rear), c.frame);
+        EXPECT_EQ(FrameIndexOf(m_front.latestFrame()), c.frame);
+        EXPECT_EQ(FrameIndexOf(m_rear.latestFrame()), c.frame);
         EXPECT_EQ(positionMs() / 1000, c.ms / 1000);
+        EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
     }
-    EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
 }
 
 TEST_F(PlaybackTest, FrameStepsLandOnEveryFrameOfBothCameras)
 {
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
-    CDShowGraph* graph = m_player.graph();
     const auto expectFrame = [this](int frame) {
         QImage front;
         QImage rear;
@@ -370,32 +403,71 @@ TEST_F(PlaybackTest, FrameStepsLandOnEveryFrameOfBothCameras)
         EXPECT_EQ(FrameIndexOf(front), frame);
         EXPECT_EQ(FrameIndexOf(rear), frame);
     };
-    EXPECT_FALSE(graph->StepFrames(-1)) << "nothing comes before the first frame";
-    expectFrame(0);
-    for (int frame = 1; frame <= 30; ++frame) {
-        ASSERT_TRUE(graph->StepFrames(1));
-        expectFrame(frame);
-    }
-    for (int frame = 29; frame >= 0; --frame) {
+    struct Case
+    {
+        const char* file;
+        int seconds;
+    };
+    for (const Case& c : {Case{"drive.mp4", 30}, Case{"hevc.mp4", 6}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(m_player.Open(MediaPath(c.file)), 1);
+        CDShowGraph* graph = m_player.graph();
+        EXPECT_FALSE(graph->StepFrames(-1)) << "nothing comes before the first frame";
+        expectFrame(0);
+        for (int frame = 1; frame <= 30; ++frame) {
+            ASSERT_TRUE(graph->StepFrames(1));
+            expectFrame(frame);
+        }
+        for (int frame = 29; frame >= 0; --frame) {
+            ASSERT_TRUE(graph->StepFrames(-1));
+            expectFrame(frame);
+        }
+        EXPECT_FALSE(graph->StepFrames(-1));
+        expectFrame(0);
+
+        // The last frame: no step past it, and back from it one frame.
+        const int last = c.seconds * kFps - 1;
+        ASSERT_EQ(m_player.SeekMs(last * 1000 / kFps + 10), 1);
+        expectFrame(last);
+        EXPECT_FALSE(graph->StepFrames(1));
+        expectFrame(last);
         ASSERT_TRUE(graph->StepFrames(-1));
-        expectFrame(frame);
+        expectFrame(last - 1);
+        EXPECT_FALSE(graph->hasEnded());
+
+        // Playing, frames are not stepped.
+        ASSERT_EQ(graph->Run(), kS_OK);
+        EXPECT_FALSE(graph->StepFrames(1));
     }
-    EXPECT_FALSE(graph->StepFrames(-1));
-    expectFrame(0);
+}
 
-    // The last frame: no step past it, and back from it one frame.
-    constexpr int kLast = 30 * kFps - 1;
-    ASSERT_EQ(m_player.SeekMs(kLast * 1000 / kFps + 10), 1);
-    expectFrame(kLast);
-    EXPECT_FALSE(graph->StepFrames(1));
-    expectFrame(kLast);
-    ASSERT_TRUE(graph->StepFrames(-1));
-    expectFrame(kLast - 1);
-    EXPECT_FALSE(graph->hasEnded());
+TEST_F(PlaybackTest, HevcRecordingPlaysToItsEndOnBothCamerasWithSound)
+{
+    // The views ask for small pictures, as the main window's do: every frame reaches them at
+    // that size, while a grab (what a capture saves) keeps the camera's own size.
+    m_front.setDisplaySize(QSize(320, 180));
+    m_rear.setDisplaySize(QSize(160, 120));
+    ASSERT_EQ(m_player.Open(MediaPath("hevc.mp4")), 1);
+    EXPECT_EQ(m_player.GetDurationMs(), 6000);
+    CDShowGraph* graph = m_player.graph();
+    expectGrabs(0);
+    EXPECT_EQ(m_front.latestFrame().size(), QSize(320, 180));
+    EXPECT_EQ(m_rear.latestFrame().size(), QSize(160, 120));
 
-    // Playing, frames are not stepped.
+    // The first frame, shown at the opening, is handed over once more when playing starts.
+    const quint64 frontBefore = m_front.frameCount();
+    const quint64 rearBefore = m_rear.frameCount();
     ASSERT_EQ(graph->Run(), kS_OK);
-    EXPECT_FALSE(graph->StepFrames(1));
+    ASSERT_TRUE(WaitFor([&] { return graph->hasEnded() || !graph->errorText().isEmpty(); }, 20000));
+    EXPECT_TRUE(graph->errorText().isEmpty()) << graph->errorText().toStdString();
+    EXPECT_TRUE(graph->elementNames().contains(u"sound-renderer"_s)) << "the sound played along";
+    EXPECT_EQ(positionMs(), 6000);
+    constexpr quint64 kFrames = 6 * kFps;
+    EXPECT_EQ(m_front.frameCount() - frontBefore, kFrames);
+    EXPECT_EQ(m_rear.frameCount() - rearBefore, kFrames);
+    expectGrabs(kFrames - 1);
+    EXPECT_EQ(m_front.latestFrame().size(), QSize(320, 180));
+    EXPECT_EQ(m_rear.latestFrame().size(), QSize(160, 120));
 }
 
 TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
@@ -503,6 +575,12 @@ TEST_F(PlaybackTest, BrightnessAndMirrorChangeTheGrabbedPicture)
     QImage rear;
     ASSERT_TRUE(m_player.GrabFrame(1, rear));
     EXPECT_EQ(FrameIndexOf(rear), 4 * kFps) << "the rear camera is not mirrored with the front";
+
+    EXPECT_EQ(m_player.SetMirror(1, false), kS_OK);
+    QImage unmirrored;
+    ASSERT_TRUE(m_player.GrabFrame(0, unmirrored));
+    EXPECT_EQ(FrameIndexOf(unmirrored), 4 * kFps);
+    EXPECT_GT(qRed(unmirrored.pixel(16, 24)), 150) << "the red swatch is back on the left";
 }
 
 class BrokenFileTest : public PlaybackTest

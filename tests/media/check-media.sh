@@ -31,6 +31,7 @@ media_table=(
     "pcm.avi|video/h264/640x360/30 audio/pcm_s16le|10|all|-|-"
     "bench_1080p.mp4|video/h264/1920x1080/30 video/h264/1280x720/30 audio/aac subtitle/mov_text|60|key|260115101500|demo-drive"
     "long_10min.mp4|video/h264/320x180/5 video/h264/256x144/5 audio/aac subtitle/mov_text|600|all|260116073000|demo-drive"
+    "hevc.mp4|video/hevc/640x360/30 video/hevc/320x240/30 audio/aac|6|all|-|-"
 )
 
 # Stream layout as ffprobe reports it, in the table's notation, and the
@@ -65,7 +66,7 @@ check_discoverer() {
         END {
             print join " ", map {
                 my ($kind, $desc, $w, $h, $fps) = @$_;
-                $kind eq "video"     ? "video/" . ($desc =~ /H\.264/ ? "h264" : $desc) . "/${w}x$h/$fps"
+                $kind eq "video"     ? "video/" . ($desc =~ /H\.264/ ? "h264" : $desc =~ /H\.265/ ? "hevc" : $desc) . "/${w}x$h/$fps"
               : $kind eq "audio"     ? "audio/" . ($desc =~ /AAC/ ? "aac" : $desc =~ /Raw/i ? "pcm_s16le" : $desc)
               :                        "subtitle/" . ($desc =~ /Timed Text/ ? "mov_text" : $desc)
             } @s;
