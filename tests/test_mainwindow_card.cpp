@@ -314,6 +314,12 @@ TEST_F(CardTest, ARecordingWithoutATextTrackTakesItsPositionsFromItsGpsBlocksOrS
         EXPECT_EQ(dlg().tables().speed[5], static_cast<int>(second5[3].toDouble()));
         EXPECT_GT(dlg().tables().totals.distance, 0);
         EXPECT_EQ(dlg().distanceLabel()->text(), DistanceSummaryText(dlg().tables().totals.distance));
+
+        // How it looks a few seconds in: the speedometer, distance and speeds from those positions.
+        ASSERT_TRUE(h.WaitPlayingAt(3));
+        const QString shots = QStringLiteral(TALVO_MAINWINDOW_SCREENSHOTS);
+        QDir().mkpath(shots);
+        dlg().grab().save(shots + u'/' + QLatin1String(c.media) + QStringLiteral("-positions.png"));
     }
 }
 
