@@ -12,7 +12,6 @@
 #include "recordings/recordingtelemetry.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -20,6 +19,7 @@ using namespace talvo;
 using talvo::bench::BestMs;
 using talvo::bench::ExiftoolMs;
 using talvo::bench::kExiftoolRuns;
+using talvo::bench::RecordingArgument;
 
 namespace {
 
@@ -31,12 +31,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString recording =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TALVO_MEDIA_DIR "/freegps_10min.mp4");
-    if (!QFileInfo::exists(recording)) {
-        std::fprintf(stderr, "bench_freegps: %s not found (run scripts/make-media.sh first)\n",
-                     qPrintable(recording));
-        return 1;
-    }
+        RecordingArgument(argc, argv, "bench_freegps", QStringLiteral(TALVO_MEDIA_DIR "/freegps_10min.mp4"));
     TextSampleReader reader;
     if (!reader.open(recording)) {
         std::fprintf(stderr, "bench_freegps: %s is not a recording\n", qPrintable(recording));

@@ -12,7 +12,6 @@
 #include "recordings/telemetrysample.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@ using namespace talvo;
 using talvo::bench::BestMs;
 using talvo::bench::ExiftoolMs;
 using talvo::bench::kExiftoolRuns;
+using talvo::bench::RecordingArgument;
 
 namespace {
 
@@ -52,12 +52,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString recording =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TALVO_MEDIA_DIR "/long_10min.mp4");
-    if (!QFileInfo::exists(recording)) {
-        std::fprintf(stderr, "bench_telemetry: %s not found (run the media test fixture first)\n",
-                     qPrintable(recording));
-        return 1;
-    }
+        RecordingArgument(argc, argv, "bench_telemetry", QStringLiteral(TALVO_MEDIA_DIR "/long_10min.mp4"));
 
     qint64 durationMs = 0;
     std::vector<TelemetrySample> samples;

@@ -3,10 +3,13 @@
 // same file's embedded data.
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace talvo::bench {
@@ -14,6 +17,19 @@ namespace talvo::bench {
 constexpr int kExiftoolRuns = 3;
 constexpr int kBatches = 5;
 constexpr qint64 kBatchNs = 300'000'000; // each batch repeats the work for at least this long
+
+// The recording named as the benchmark's argument, or its generated one; the benchmark ends when
+// the file is not there.
+inline QString RecordingArgument(int argc, char** argv, const char* bench, const QString& generated)
+{
+    const QString recording = argc > 1 ? QString::fromLocal8Bit(argv[1]) : generated;
+    if (!QFileInfo::exists(recording)) {
+        std::fprintf(stderr, "%s: %s not found (run scripts/make-media.sh first)\n", bench,
+                     qPrintable(recording));
+        std::exit(1);
+    }
+    return recording;
+}
 
 // Best of a few runs of `exiftool -ee`, output discarded; negative when it cannot run.
 inline double ExiftoolMs(const QString& recording)
