@@ -53,6 +53,14 @@ TelemetryTables TablesOf(const TrackCase& c)
     return tables;
 }
 
+TrackInfo InfoOf(const TrackCase& c)
+{
+    TrackInfo info;
+    info.name = QString::fromUtf16(c.stem);
+    info.start = c.start;
+    return info;
+}
+
 const QDateTime kSeoulMorning(QDate(2026, 1, 12), QTime(7, 45, 1), QTimeZone(9 * 3600));
 
 std::vector<TrackCase> TrackCases()
@@ -120,9 +128,7 @@ TEST_F(TrackExportTest, GpxValidatesAndReadsBackToTheSecondsWithAPosition)
 {
     for (const TrackCase& c : TrackCases()) {
         SCOPED_TRACE(c.what);
-        TrackInfo info;
-        info.name = QString::fromUtf16(c.stem);
-        info.start = c.start;
+        const TrackInfo info = InfoOf(c);
         const QString file = path(QStringLiteral("track.gpx"));
         ASSERT_EQ(ExportTrack(file, TrackFormat::Gpx, info, TablesOf(c)).status, TrackExportStatus::Written);
 
@@ -161,9 +167,7 @@ TEST_F(TrackExportTest, KmlReadsBackAsTheLineWithItsStartAndEnd)
 {
     for (const TrackCase& c : TrackCases()) {
         SCOPED_TRACE(c.what);
-        TrackInfo info;
-        info.name = QString::fromUtf16(c.stem);
-        info.start = c.start;
+        TrackInfo info = InfoOf(c);
         info.startName = QString::fromUtf16(u"출발");
         info.endName = QString::fromUtf16(u"도착 & <end>");
         const QString file = path(QStringLiteral("track.kml"));
