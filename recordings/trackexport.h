@@ -39,7 +39,7 @@ struct TrackPoint
 struct TrackInfo
 {
     QString name;    // the recording's file stem
-    QDateTime start; // the recording's first second, in any time spec; invalid: no times written
+    QDateTime start; // the recording's first second, local, UTC or offset; invalid: no times written
     QString startName = QStringLiteral("Start"); // the KML start and end points
     QString endName = QStringLiteral("End");
 };
