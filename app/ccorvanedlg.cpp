@@ -1,6 +1,7 @@
 #include "app/ccorvanedlg.h"
 
 #include "app/mainlayout.h"
+#include "app/printjob.h"
 #include "capture/ccapturemapdlg.h"
 #include "core/screenclass.h"
 #include "core/tempfiles.h"
@@ -56,6 +57,12 @@ CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
         return CMsgBoxDlg::ShowMessage(owner, ownerLook(), type, text);
     };
     connect(&m_timers, &WindowTimers::timeout, this, &CCorvaneDlg::OnTimer);
+    connect(&m_session, &PlaybackSession::opened, this, &CCorvaneDlg::OnRecordingOpened);
+    connect(&m_session, &PlaybackSession::openFailed, this, &CCorvaneDlg::OnRecordingOpenFailed);
+    connect(&m_session, &PlaybackSession::position, this, &CCorvaneDlg::OnPosition);
+    connect(&m_session, &PlaybackSession::ended, this, &CCorvaneDlg::OnRecordingEnded);
+    connect(&m_session, &PlaybackSession::playbackError, this, &CCorvaneDlg::OnPlaybackError);
+    connect(&m_session, &PlaybackSession::bookmarksChanged, this, &CCorvaneDlg::UpdateBookmarkButtons);
     // The window itself holds the keyboard focus (no control shows a focus mark), so the keys of
     // the transport reach it wherever the pointer is.
     setFocusPolicy(Qt::StrongFocus);
@@ -67,7 +74,7 @@ CCorvaneDlg::~CCorvaneDlg()
 {
     qApp->removeEventFilter(this);
     // The players go before the views they draw into.
-    m_player.Close();
+    m_session.close();
 }
 
 int CCorvaneDlg::playStateMemory()
@@ -87,8 +94,6 @@ bool CCorvaneDlg::OnInitDialog()
     setFixedSize(rect.size());
     move(rect.topLeft());
 
-    m_productTitle = QString::fromUtf16(kProductTitle);
-    m_versionText = QString::fromUtf16(kVersionText);
     m_background = QPixmap(QStringLiteral(":/skin/%1.png").arg(layout::kBackgroundBitmap));
     m_logo = QPixmap(QStringLiteral(":/skin/%1.png").arg(layout::kLogoImage));
     const QIcon icon(QStringLiteral(":/icon/%1.png").arg(layout::kIconImage));
@@ -121,12 +126,16 @@ void CCorvaneDlg::ReadSettings()
     if (!m_settings.dir.isEmpty())
         m_browseFolder = m_settings.dir;
     // The mirror flags are on or off whatever number the file holds.
-    m_settings.mirrorCam1 = m_settings.mirrorCam1 != 0 ? 1 : 0;
-    m_settings.mirrorCam2 = m_settings.mirrorCam2 != 0 ? 1 : 0;
+    m_session.setMirror(1, m_settings.mirrorCam1 != 0);
+    m_session.setMirror(2, m_settings.mirrorCam2 != 0);
+    m_session.setBrightness(BrightnessOffset());
 }
 
 void CCorvaneDlg::WriteSettings()
 {
+    // The session holds the mirror flags while the viewer runs.
+    m_settings.mirrorCam1 = m_session.mirrored(1) ? 1 : 0;
+    m_settings.mirrorCam2 = m_session.mirrored(2) ? 1 : 0;
     WriteViewerSettings(m_paths.settingsFile(), m_settings);
 }
 
@@ -145,6 +154,7 @@ void CCorvaneDlg::ApplyChosenFolder(const QString& folder)
     m_browseFolder = FolderWithSeparator(folder);
     m_recordingFolder = FolderWithSeparator(folder);
     m_recordingMount = QStorageInfo(m_recordingFolder).rootPath();
+    m_session.setFolder(m_recordingFolder);
     m_settings.dir = m_recordingFolder;
     WriteRecordingFolder(m_paths.settingsFile(), m_recordingFolder);
 }
@@ -167,7 +177,7 @@ int CCorvaneDlg::ShowMessage(int type, const QString& text)
 
 int CCorvaneDlg::EngineState() const
 {
-    const CDShowGraph* graph = m_player.graph();
+    const CDShowGraph* graph = m_session.mainPlayer().graph();
     return graph ? graph->GetState() : kNoRecording;
 }
 
@@ -223,14 +233,10 @@ void CCorvaneDlg::EndDuringScan()
 void CCorvaneDlg::CloseNow()
 {
     WriteSettings();
-    m_player.Close();
-    CloseFullScreenRecording();
-    m_timers.KillTimer(kTimerReadout);
-    m_timers.KillTimer(kTimerMap);
+    m_session.close();
     // The child windows go now, while the window that owns them is still whole.
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph, m_fullScreen,
-                                         m_captureMap, m_printWindow}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph,
+                                                           m_fullScreen, m_captureMap, printWindow()}) {
         if (window) {
             window->hide();
             window->deleteLater();
@@ -240,9 +246,6 @@ void CCorvaneDlg::CloseNow()
     m_video2 = nullptr;
     m_graph = nullptr;
     m_fullScreen = nullptr;
-    m_tables = TelemetryTables();
-    m_marks.clear();
-    m_info.close();
     talvo::DeleteMapFiles(m_paths.driveRoot);
     DeleteReportFiles(m_paths.driveRoot);
     m_closeConfirmed = true;

@@ -1,57 +1,51 @@
 #pragma once
-// The main window: owns every other window, the players, the catalogue and the open recording's
-// data for the whole run. Its work is split over several files by concern: start and close
-// (ccorvanedlg.cpp), layout (ccorvanedlg_layout.cpp), timers and readout (ccorvanedlg_timers.cpp),
-// transport (ccorvanedlg_transport.cpp), loading a recording (ccorvanedlg_loading.cpp), the
-// recording list and folder (ccorvanedlg_list.cpp), and the window's other commands with full
-// screen and the graph panel's bookmarks (ccorvanedlg_commands.cpp), capture
-// (ccorvanedlg_capture.cpp), the report with its printing (ccorvanedlg_print.cpp) and the export
-// of a recording's GPS track (ccorvanedlg_export.cpp).
+// The main window: the view of the playback session (the open recording and the card's list
+// live there), with the controls, the child windows and the commands of the window. Its work is
+// split by concern: start, close and the window's own events (ccorvanedlg.cpp), building the
+// controls (ccorvanedlg_layout.cpp), what the session reports and the timers
+// (ccorvanedlg_session.cpp), transport (ccorvanedlg_transport.cpp), the sliders and keys
+// (ccorvanedlg_sliders.cpp), the list and the folder (ccorvanedlg_list.cpp) and the other
+// commands with full screen (ccorvanedlg_commands.cpp). Capture, printing and the track export
+// are jobs of their own (capturecommand, printjob, trackexportcommand).
 
+#include "app/maincontrols.h"
 #include "capture/ccapturemapdlg.h"
 #include "capture/cprintdlg.h"
 #include "core/apppaths.h"
 #include "core/messagefunction.h"
 #include "core/viewersettings.h"
 #include "core/windowtimers.h"
+#include "i18n/labels.h"
 #include "map/mapowner.h"
-#include "playback/cdshowplayer.h"
 #include "playback/graphowner.h"
-#include "recordings/catalogue.h"
-#include "recordings/infodatabase.h"
 #include "recordings/reclistowner.h"
-#include "recordings/telemetry.h"
+#include "session/playbacksession.h"
 #include "skin/ownerlook.h"
 #include "skin/windowdragger.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QFont>
-#include <QHash>
-#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <functional>
+#include <memory>
 
-class CColorToolTip;
 class CFullScreenDlg;
 class CGraphDlg;
 class CLoadRecDlg;
-class CMySliderCtrl;
 class CQrxVideoView;
 class CRecListDlg;
-class CSkinEdit;
-class CSkinStatic;
 class CVideo2Dlg;
-class CxSkinButton;
 
 namespace talvo {
+class CCaptureMapDlg;
 class CLargeMapDlg;
 class CSmallMapDlg;
+class PrintJob;
 struct ReportValues;
 } // namespace talvo
 
@@ -71,13 +65,11 @@ public:
         Paused = 4,
         FolderOpen = 5
     };
-    // Timers by number.
+    // Timers by number. The once-a-second readout and map tick are the session's position ticks.
     enum TimerId
     {
         kTimerSliders = 1,      // 100 ms once: redraw the three sliders
-        kTimerReadout = 2,      // 1 s while playing: UpdatePlaybackReadout
         kTimerSecondVideo = 3,  // 200 ms once: show the second video window
-        kTimerMap = 4,          // 1 s while playing: move the map marker
         kTimerStartupDelay = 5, // 10 s once: the map windows may follow the window from now on
         kTimerSmallMap = 6,     // 500 ms once: place and show the small map window
         kTimerPrintStep3 = 7,   // 100 ms once: third step of a print job
@@ -86,6 +78,12 @@ public:
     };
     // The engine's state as the main window reads it: -1 without a graph object.
     static constexpr int kNoRecording = -1;
+
+    using AskAtFunction = std::function<int(QWidget* owner, const QString& text, const QPoint& topLeft)>;
+    // A question with two captions of its own (capture's "Open" / "Close"); 1 for the left.
+    using AskChoiceFunction =
+        std::function<int(QWidget* owner, const QString& text, const QString& left, const QString& right)>;
+    using FolderChooser = std::function<QString(QWidget*, const QString& title, const QString& start)>;
 
     explicit CCorvaneDlg(const talvo::AppPaths& paths, QWidget* parent = nullptr);
     ~CCorvaneDlg() override;
@@ -109,45 +107,33 @@ public:
     // opens a chosen one. False, and nothing happens, when it is no folder or the window is busy
     // (a capture or print resting, a scan under way).
     bool OpenFolder(const QString& folder);
-    // The folder browser is swapped out by tests and tools; it answers the chosen folder, or an
-    // empty text when the user cancelled.
-    void
-    setFolderChooser(std::function<QString(QWidget*, const QString& title, const QString& start)> chooser)
-    {
-        m_chooseFolder = std::move(chooser);
-    }
 
     void ReadSettings();
     void WriteSettings();
-
     // Escape never closes the main window.
     void reject() override;
 
-    // Lets tests and the skinned message box stand in for the plain one.
+    // ---- what tests and tools swap out ----
+    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
     void setMessageFunction(talvo::MessageFunction function) { m_showMessage = std::move(function); }
     // The yes/no question placed at a point (the graph panel's bookmark question); 1 for yes.
-    using AskAtFunction = std::function<int(QWidget* owner, const QString& text, const QPoint& topLeft)>;
     void setAskAtFunction(AskAtFunction function) { m_askAt = std::move(function); }
-
-    // The question with two captions of their own (capture's "Open" / "Close"); 1 for the left.
-    using AskChoiceFunction =
-        std::function<int(QWidget* owner, const QString& text, const QString& left, const QString& right)>;
     void setAskChoiceFunction(AskChoiceFunction function) { m_askChoice = std::move(function); }
+    const AskChoiceFunction& askChoiceFunction() const { return m_askChoice; }
     // How the capture folder is shown; by default the desktop's own handler for folders.
-    void setFolderOpener(std::function<void(const QString& folder)> opener)
-    {
-        m_openFolder = std::move(opener);
-    }
+    void setFolderOpener(std::function<void(const QString& folder)> opener) { m_openFolder = std::move(opener); }
+    const std::function<void(const QString&)>& folderOpener() const { return m_openFolder; }
     // The local time that names captures; the system clock by default.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime Now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    // How the print window asks for a printer; by default the system print dialog.
+    void setPrintDialogFunction(talvo::CPrintDlg::PrintDialogFunction function);
 
     // ---- the window's commands ----
     // Button 1005: the pictures shown now into the capture folder as JPEG files.
     void OnCapture();
     // Button 1010: the report of the second shown, written and printed over three timer steps.
     void OnPrint();
-    // How the print window asks for a printer; by default the system print dialog.
-    void setPrintDialogFunction(talvo::CPrintDlg::PrintDialogFunction function);
     // The report's values as the window has them now.
     talvo::ReportValues ReportValuesNow() const;
     void OnMinimize();
@@ -157,6 +143,15 @@ public:
     void OnCategory(int id);
     void OnDateOrder(int id);
     void OnAbout();
+    // The recording on a line of the list: its GPS track saved as GPX or KML.
+    void OnExportTrack(int line);
+    void OnMemo();
+    int UpdateMemo(const QString& text) override;
+    // The start of a capture or print job: nothing while another one's busy time runs; else the
+    // busy flag for busyMs (timer 14), the window disabled and the engine's state stored (paused).
+    bool BeginBusyJob(int busyMs);
+    void StoreEngineState();
+    void ResumeIfWasRunning();
 
     // ---- transport ----
     void OnPlay() override;
@@ -175,6 +170,7 @@ public:
     void OnSoundOn();
     void ToggleMirror(int camera) override;
     void SetUiState(UiState state);
+    // A double click on a list line: the recording opens (its first frames come later).
     void OpenRecordingAt(int index) override;
     void SelectListEntry(int index) override;
     // Seeks both players to a second and pauses there.
@@ -183,32 +179,14 @@ public:
     // the seek thumb and the readouts follow. Nothing happens past the first or last frame.
     void StepFrame(int frames) override;
 
-    // ---- loading a recording ----
-    bool OpenRecordingFile();
-    // The recording's name, duration, tables, memo, bookmarks and summary on the window.
-    void ShowRecording(const talvo::RecordingEntry& entry);
-    // Takes back what ShowRecording put up, for a file refused once it was shown.
-    void ForgetRecordingData();
-    void LoadRecordingData();
-    void ShowDriveSummary();
-    void UpdatePlaybackReadout();
-    void ShowPositionAt(int second);
-
-    // ---- exporting a GPS track ----
-    // The recording on a line of the list: its GPS track, read from its file, saved as GPX or KML
-    // under a name the user chooses. A recording without a position, or a file that cannot be
-    // written, is reported; nothing is written then.
-    void OnExportTrack(int line);
-
-    // ---- the memo ----
-    void OnMemo();
-    int UpdateMemo(const QString& text) override;
-
     // Timer handler; public so tests can run a step without waiting.
     void OnTimer(int id);
     talvo::WindowTimers& timers() { return m_timers; }
 
     // ---- what the rest of the program and the tests read ----
+    talvo::PlaybackSession& session() { return m_session; }
+    const talvo::PlaybackSession& session() const { return m_session; }
+    talvo::CDShowPlayer& player() { return m_session.mainPlayer(); }
     int languageIndex() const { return m_languageIndex; }
     int screenClass() const { return m_screenClass; }
     const talvo::AppPaths& paths() const { return m_paths; }
@@ -217,60 +195,63 @@ public:
     talvo::ViewerSettings& settings() { return m_settings; }
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
-    int duration() const { return m_duration; }
+    int duration() const { return m_session.duration(); }
     int currentSecond() const { return m_currentSecond; }
     int seekBarPosition() const { return m_seekBarPosition; }
     int speedStep() const { return m_speedStep; }
     int volume() const { return m_settings.volume; }
     int brightness() const { return m_settings.bright; }
-    bool mirrored(int camera) const
-    {
-        return (camera == 2 ? m_settings.mirrorCam2 : m_settings.mirrorCam1) != 0;
-    }
+    bool mirrored(int camera) const { return m_session.mirrored(camera); }
     UiState uiState() const { return m_uiState; }
-    int needleShown() const { return m_needleShown; }
+    int needleShown() const { return m_ui.needleShown; }
     bool isSeekDragging() const { return m_seekDragging; }
     // The engine state saved by the last modal action (-1 when nothing was open).
     static int playStateMemory();
-    const talvo::TelemetryTables& tables() const { return m_tables; }
-    const std::vector<std::uint8_t>& bookmarkMarks() const { return m_marks; }
-    talvo::CDShowPlayer& player() { return m_player; }
+    const talvo::TelemetryTables& tables() const { return m_session.tables(); }
+    const std::vector<std::uint8_t>& bookmarkMarks() const { return m_session.bookmarkMarks(); }
     // The main engine's state, or kNoRecording without a graph object.
     int EngineState() const;
+    // The second the players show now, from the player shown.
+    int PositionSeconds() const { return static_cast<int>(m_session.positionMs() / 1000); }
 
-    CxSkinButton* button(int id) const { return m_buttons.value(id); }
-    CMySliderCtrl* slider(int id) const;
-    CSkinStatic* timeLabel() const { return m_timeLabel; }
-    CSkinStatic* fileLabel() const { return m_fileLabel; }
-    CSkinStatic* speedLabel() const { return m_speedLabel; }
-    CSkinStatic* distanceLabel() const { return m_distanceLabel; }
-    CSkinStatic* averageLabel() const { return m_averageLabel; }
-    CSkinEdit* memoDisplay() const { return m_memoDisplay; }
+    CxSkinButton* button(int id) const { return m_ui.buttons.value(id); }
+    CMySliderCtrl* slider(int id) const { return m_ui.slider(id); }
+    CSkinStatic* timeLabel() const { return m_ui.timeLabel; }
+    CSkinStatic* fileLabel() const { return m_ui.fileLabel; }
+    CSkinStatic* speedLabel() const { return m_ui.speedLabel; }
+    CSkinStatic* distanceLabel() const { return m_ui.distanceLabel; }
+    CSkinStatic* averageLabel() const { return m_ui.averageLabel; }
+    CSkinEdit* memoDisplay() const { return m_ui.memoDisplay; }
     QString memoText() const;
     // Needle position `index`, made on first use.
-    CxSkinButton* needle(int index) { return Needle(index); }
-    CColorToolTip* seekTip() const { return m_seekTip; }
-    CColorToolTip* volumeTip() const { return m_volumeTip; }
-    CColorToolTip* brightnessTip() const { return m_brightnessTip; }
+    CxSkinButton* needle(int index) { return m_ui.Needle(index); }
+    CColorToolTip* seekTip() const { return m_ui.seekTip; }
+    CColorToolTip* volumeTip() const { return m_ui.volumeTip; }
+    CColorToolTip* brightnessTip() const { return m_ui.brightnessTip; }
     CRecListDlg* recordingList() const { return m_recList; }
     CQrxVideoView* videoView() const { return m_videoView; }
     CVideo2Dlg* secondVideo() const { return m_video2; }
     // The load dialog while it runs (null otherwise), for tests that watch it.
     CLoadRecDlg* loadDialog() const;
+    CFullScreenDlg* fullScreen() const { return m_fullScreen; }
+    CGraphDlg* graphPanel() const { return m_graph; }
+    talvo::CCaptureMapDlg* captureMap() const { return m_captureMap; }
+    // The print window, from the first print job on.
+    talvo::CPrintDlg* printWindow() const;
 
     // ---- IRecordingListOwner ----
     QWidget* ownerWidget() override { return this; }
     talvo::OwnerLook ownerLook() const override;
     int ShowMessage(int type, const QString& text) override;
-    talvo::RecordingCatalogue& catalogue() override { return m_catalogue; }
-    int recordingNumber() const override { return m_recordingNumber; }
+    talvo::RecordingCatalogue& catalogue() override { return m_session.catalogue(); }
+    int recordingNumber() const override { return m_session.recordingNumber(); }
     talvo::KindFilters kindFilters() const override;
     bool isAscendingShown() const override;
-    void setPlayOrder(const QStringList& order) override { m_playOrder = order; }
-    const QStringList& playOrder() const override { return m_playOrder; }
-    int currentListIndex() const override { return m_currentListIndex; }
-    void setCurrentListIndex(int index) override { m_currentListIndex = index; }
-    bool hasTwoVideoStreams() const override;
+    void setPlayOrder(const QList<int>& order) override { m_session.setPlayOrder(order); }
+    const QList<int>& playOrder() const override { return m_session.playOrder(); }
+    int currentListIndex() const override { return m_session.currentLine(); }
+    void setCurrentListIndex(int index) override { m_session.setCurrentLine(index); }
+    bool hasTwoVideoStreams() const override { return m_session.videoStreamCount() > 1; }
 
     // ---- IPlayerKeys ----
     bool isFullScreenShown() const override;
@@ -283,17 +264,11 @@ public:
     // ---- IGraphOwner ----
     int MainGraphState() const override { return EngineState(); }
     void GoToSecond(int second) override { SeekToSecond(second); }
-    bool InsertBookmark(int second) override;
-    bool DeleteBookmark(int second) override;
+    bool InsertBookmark(int second) override { return m_session.insertBookmark(second); }
+    bool DeleteBookmark(int second) override { return m_session.deleteBookmark(second); }
     bool AskYesNoAt(const QString& text, const QPoint& topLeft) override;
     void ShowWarning(const QString& text) override;
     void StartDrag(const QPoint& globalPoint) override;
-
-    CFullScreenDlg* fullScreen() const { return m_fullScreen; }
-    CGraphDlg* graphPanel() const { return m_graph; }
-    talvo::CCaptureMapDlg* captureMap() const { return m_captureMap; }
-    // The print window, from the first print job on.
-    talvo::CPrintDlg* printWindow() const { return m_printWindow; }
 
     // ---- IMapOwner ----
     talvo::MapViewState& mapView() override { return m_mapView; }
@@ -306,6 +281,8 @@ public:
     void OnOwnerMove() override;
     talvo::CSmallMapDlg* smallMap() override;
     talvo::CLargeMapDlg* largeMap() override;
+    // The report's map starts loading once the maps the user sees have their pages.
+    void StartCaptureMapWhenMapsReady();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -323,30 +300,49 @@ private:
     // The folder command's work once a folder is chosen: the open recording stops, the load
     // dialog scans, the list and the maps start over.
     void LoadChosenFolder();
-    // Layout (ccorvanedlg_layout.cpp).
-    void BuildFonts();
+    int RunLoadDialog();
+    bool IsRecordingFolderGone() const;
+    bool IsCategoryShown(int checkId) const;
+    void EnableVisibleMapWindows(bool enable);
+    void CloseNow();
+
+    // Building (ccorvanedlg_layout.cpp).
     void BuildControls();
-    void BuildButtons();
-    void BuildStatics();
-    void BuildNeedles();
-    CxSkinButton* Needle(int index);
-    void BuildSliders();
     void BuildChildWindows();
-    CSkinStatic* MakeStatic(const QRect& rect, int font, const QColor& text, const QColor& background,
-                            int format);
     void OnButton(int id);
 
-    // Transport helpers (ccorvanedlg_transport.cpp).
+    // What the session reports (ccorvanedlg_session.cpp).
+    void OnRecordingOpened();
+    void OnRecordingOpenFailed();
+    void OnPlaybackError();
+    void OnPosition(qint64 ms);
+    void OnRecordingEnded();
+    // The line left unmarked and the window back at the list after an open that failed or a
+    // recording that could not play further; the card pulled out empties the list.
+    void ReturnAfterFailure();
+    // The wait cursor while a recording opens.
+    void SetWaitCursor(bool on);
+    void ShowDriveSummary();
+    void RefreshGraph();
+    void ShowMapWindow();
+    void ShowPositionAt(int second);
+    void PlaceSmallMap();
+    void PlaceSecondVideo();
+    void DeleteMapFilesWhenLoaded();
+
+    // Transport (ccorvanedlg_transport.cpp).
     void SeekTo(int second);
     void CloseRecording();
     void ReturnToList();
-    int PositionSeconds() const;
     // The seek thumb (redrawn by its timer) and the time label at a second the players went to.
     void ShowSeekSecond(int second);
     void SetWaveVolume(int percent);
     void ApplySpeedStep(bool afterSlower);
     void UpdateBookmarkButtons();
-    void SetSliderValue(CMySliderCtrl* slider, int value);
+    void SetTimeLabel(int second);
+    void RedrawSliders();
+
+    // Sliders and keys (ccorvanedlg_sliders.cpp).
     void OnSliderPressed(int id);
     void OnSliderDragged(int id);
     void OnSliderReleased(int id);
@@ -354,64 +350,15 @@ private:
     bool OnLevelSlider(int id);
     void OnVolumeSlider();
     void OnBrightnessSlider();
-    void ApplyBrightness();
+    // The decoders' brightness offset for the slider's 0..100: -150 to +150.
+    int BrightnessOffset() const { return m_settings.bright * 3 - 150; }
     int DragTargetAt(int x) const;
     void ShowSliderTip(CColorToolTip* tip, const QString& text);
     bool HandleKey(int key);
     bool HandleWheel(int delta);
-    void SetTimeLabel(int second);
 
-    // Timers and readout (ccorvanedlg_timers.cpp).
-    void ShowNeedle(int index);
-    void RedrawSliders();
-    void MapTick();
-    void PlaceSmallMap();
-    void PlaceSecondVideo();
-
-    // Loading (ccorvanedlg_loading.cpp).
-    // The brightness and mirror settings of one camera (1 front, 2 rear) on a player.
-    void ApplyPictureSettings(talvo::CDShowPlayer& player, int channel);
-    // The decoders' brightness offset for the slider's 0..100: -150 to +150.
-    int BrightnessOffset() const { return m_settings.bright * 3 - 150; }
-    void ShowMapWindow();
-    void RefreshGraph();
-
-    // The recording list and the folder (ccorvanedlg_list.cpp).
-    int RunLoadDialog();
-    void ForgetCatalogue();
-    bool IsRecordingFolderGone() const;
-    void StoreEngineState();
-    void ResumeIfWasRunning();
-    // The start of a capture or print job: nothing while another one's busy time runs; else the
-    // busy flag for busyMs (timer 14), the window disabled and the engine's state stored (paused).
-    bool BeginBusyJob(int busyMs);
-    bool IsCategoryShown(int checkId) const;
-    void EnableVisibleMapWindows(bool enable);
-
-    // The export's work once the recording is known (ccorvanedlg_export.cpp).
-    void ExportTrackOf(const talvo::RecordingEntry& entry);
-
-    // The print job's later steps (ccorvanedlg_print.cpp).
-    void PrintStep2();
-    void PrintStep3();
-    void StartCaptureMapWhenMapsReady();
-    void DeleteMapFilesWhenLoaded();
-
-    // What the close command does once confirmed.
-    void CloseNow();
-
-    // The other commands and full screen (ccorvanedlg_commands.cpp).
-    // The players that take every pause, seek, rate, brightness and mirror: the main one and the
-    // full-screen window's, each while it has a graph.
-    void
-    ForEachPlayer(const std::function<void(talvo::CDShowPlayer& player, talvo::CDShowGraph& graph)>& action);
-    // The graph whose position counts: the full-screen player's while that window is shown.
-    talvo::CDShowGraph* ActiveGraph() const;
-    // The full-screen window's player holds the open recording, opened on first use.
-    bool OpenFullScreenRecording();
-    void CloseFullScreenRecording();
+    // Full screen (ccorvanedlg_commands.cpp).
     void LeaveFullScreen();
-    QString m_fullScreenPath; // the recording the full-screen player holds
 
     talvo::AppPaths m_paths;
     talvo::ViewerSettings m_settings;
@@ -420,14 +367,12 @@ private:
     AskChoiceFunction m_askChoice;
     std::function<void(const QString&)> m_openFolder;
     std::function<QDateTime()> m_clock;
-    std::function<QString(QWidget*, const QString&, const QString&)> m_chooseFolder;
+    FolderChooser m_chooseFolder;
 
     int m_languageIndex = 1;
     int m_screenClass = 0;
     QPixmap m_background; // bitmap 2001, the whole window
     QPixmap m_logo;       // the logo image, drawn over the background
-    QString m_productTitle;
-    QString m_versionText;
     std::array<QFont, 5> m_fonts; // F0 .. F4
 
     // The folder the folder browser opens on, and the folder recordings are scanned from: the
@@ -438,21 +383,7 @@ private:
     // pulled out leaves its mount point behind as an empty folder of the file system below.
     QString m_recordingMount;
 
-    // Controls, all children of this window.
-    QHash<int, CxSkinButton*> m_buttons;
-    CMySliderCtrl* m_seekSlider = nullptr;
-    CMySliderCtrl* m_volumeSlider = nullptr;
-    CMySliderCtrl* m_brightnessSlider = nullptr;
-    CSkinStatic* m_timeLabel = nullptr;
-    CSkinStatic* m_fileLabel = nullptr;
-    CSkinStatic* m_speedLabel = nullptr;
-    CSkinStatic* m_distanceLabel = nullptr;
-    CSkinStatic* m_averageLabel = nullptr;
-    CSkinEdit* m_memoDisplay = nullptr;
-    std::array<CxSkinButton*, 88> m_needles{};
-    CColorToolTip* m_seekTip = nullptr;
-    CColorToolTip* m_volumeTip = nullptr;
-    CColorToolTip* m_brightnessTip = nullptr;
+    talvo::MainControls m_ui;
 
     // Child windows and popups; created once, at initialization.
     CRecListDlg* m_recList = nullptr;
@@ -464,37 +395,25 @@ private:
     CGraphDlg* m_graph = nullptr;
     QPointer<CLoadRecDlg> m_loadDialog;
     QPointer<talvo::CCaptureMapDlg> m_captureMap;
-    QPointer<talvo::CPrintDlg> m_printWindow;
-    talvo::CPrintDlg::PrintDialogFunction m_printDialog;
-    int m_reportSecond = 0;  // the active engine's second when the print command was given
-    int m_printMapWaits = 0; // times step 3 has waited for the report's map page
+    std::unique_ptr<talvo::PrintJob> m_print;
 
-    talvo::CDShowPlayer m_player;
+    // The open recording: made after the views it draws into, so it goes before them.
+    talvo::PlaybackSession m_session;
     talvo::WindowTimers m_timers;
 
-    // The catalogue and the hidden play-order list (one catalogue index per visible list line).
-    talvo::RecordingCatalogue m_catalogue;
-    QStringList m_playOrder;
-    int m_currentListIndex = -1;
-    int m_recordingNumber = -1;
-
-    // The open recording.
-    talvo::TelemetryTables m_tables;
-    talvo::InfoDatabase m_info;
-    std::vector<std::uint8_t> m_marks; // bookmark marks; empty while none are known
-    int m_duration = 0;
+    // The second shown and the seek bar's place for it.
     int m_currentSecond = 0;
     int m_seekBarPosition = 0;
     int m_dragTarget = 0;
     bool m_seekDragging = false;
     QPoint m_sliderPointer; // where the pointer was last seen over a slider, in window coordinates
 
-    int m_needleShown = 0;
     int m_speedStep = 3; // 1x
     bool m_volumeWheel = false;
     bool m_brightnessWheel = false;
 
     bool m_busy = false; // a capture or print job is running
+    bool m_waitCursor = false;
     int m_startupDelay = 0;
     // The small map asked for the map page's files to go while the large map still loads them.
     bool m_mapFilesPending = false;

@@ -3,7 +3,10 @@
 // panel's bookmarks.
 #include "app/ccorvanedlg.h"
 
+#include "app/capturecommand.h"
 #include "app/mainlayout.h"
+#include "app/printjob.h"
+#include "app/trackexportcommand.h"
 #include "i18n/labels.h"
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
@@ -38,23 +41,6 @@ constexpr CategoryPair kCategories[] = {
 };
 
 } // namespace
-
-// ---- players ----
-
-void CCorvaneDlg::ForEachPlayer(const std::function<void(CDShowPlayer& player, CDShowGraph& graph)>& action)
-{
-    for (CDShowPlayer* player : {&m_player, m_fullScreen ? &m_fullScreen->player() : nullptr}) {
-        if (!player)
-            continue;
-        if (CDShowGraph* graph = player->graph(); graph && graph->HasFilterGraph())
-            action(*player, *graph);
-    }
-}
-
-CDShowGraph* CCorvaneDlg::ActiveGraph() const
-{
-    return isFullScreenShown() ? m_fullScreen->player().graph() : m_player.graph();
-}
 
 // ---- minimise, map, settings, About ----
 
@@ -111,8 +97,8 @@ void CCorvaneDlg::OnAbout()
     StoreEngineState();
     {
         CAboutDlg about(this, ownerLook());
-        about.setFirstLine(m_productTitle);
-        about.setSecondLine(m_versionText);
+        about.setFirstLine(QString::fromUtf16(kProductTitle));
+        about.setSecondLine(QString::fromUtf16(kVersionText));
         about.setWebAddress(m_settings.makerUrl);
         about.exec();
     }
@@ -123,7 +109,7 @@ void CCorvaneDlg::OnAbout()
 
 void CCorvaneDlg::OnCategory(int id)
 {
-    m_currentListIndex = -1;
+    m_session.setCurrentLine(-1);
     for (const CategoryPair& pair : kCategories) {
         if (id == pair.check) {
             // The last category shown stays: a list of nothing would only puzzle.
@@ -132,11 +118,11 @@ void CCorvaneDlg::OnCategory(int id)
                 othersShown += other.check != id && IsCategoryShown(other.check) ? 1 : 0;
             if (othersShown == 0)
                 return;
-            m_buttons[pair.uncheck]->show();
-            m_buttons[pair.check]->hide();
+            m_ui.buttons[pair.uncheck]->show();
+            m_ui.buttons[pair.check]->hide();
         } else if (id == pair.uncheck) {
-            m_buttons[pair.check]->show();
-            m_buttons[pair.uncheck]->hide();
+            m_ui.buttons[pair.check]->show();
+            m_ui.buttons[pair.uncheck]->hide();
         } else {
             continue;
         }
@@ -148,9 +134,9 @@ void CCorvaneDlg::OnCategory(int id)
 void CCorvaneDlg::OnDateOrder(int id)
 {
     const bool ascendingNow = id == IDC_SORT_DESCENDING;
-    m_buttons[IDC_SORT_ASCENDING]->setVisible(ascendingNow);
-    m_buttons[IDC_SORT_DESCENDING]->setVisible(!ascendingNow);
-    if (m_playOrder.size() >= 2)
+    m_ui.buttons[IDC_SORT_ASCENDING]->setVisible(ascendingNow);
+    m_ui.buttons[IDC_SORT_DESCENDING]->setVisible(!ascendingNow);
+    if (m_session.playOrder().size() >= 2)
         m_recList->FillRecordingList(isAscendingShown());
 }
 
@@ -172,41 +158,6 @@ void CCorvaneDlg::SwitchFullScreenCamera()
         m_fullScreen->SwapCamera();
 }
 
-bool CCorvaneDlg::OpenFullScreenRecording()
-{
-    CDShowPlayer& full = m_fullScreen->player();
-    const CDShowGraph* graph = m_player.graph();
-    if (!graph)
-        return false;
-    if (full.graph() && m_fullScreenPath == graph->path())
-        return true;
-    // Opened on first use rather than with every recording: most recordings are never watched
-    // in full screen, and a second pipeline would double the time and memory of every open.
-    full.setParserOption(1);
-    full.SetVolume(m_player.volume());
-    if (full.Open(graph->path()) != 1) {
-        m_fullScreenPath.clear();
-        return false;
-    }
-    m_fullScreenPath = graph->path();
-    full.SetRate(kSpeedLadder[m_speedStep].rate);
-    ApplyPictureSettings(full, 1);
-    if (full.GetVideoStreamCount() > 1)
-        ApplyPictureSettings(full, 2);
-    return true;
-}
-
-void CCorvaneDlg::CloseFullScreenRecording()
-{
-    if (!m_fullScreen)
-        return;
-    m_fullScreen->hide();
-    if (CDShowGraph* graph = m_fullScreen->player().graph())
-        graph->Stop();
-    m_fullScreen->player().Close();
-    m_fullScreenPath.clear();
-}
-
 void CCorvaneDlg::LeaveFullScreen()
 {
     if (isFullScreenShown())
@@ -217,17 +168,18 @@ void CCorvaneDlg::OnFullScreen()
 {
     if (!m_fullScreen)
         return;
-    CDShowPlayer* from = &m_player;
-    CDShowPlayer* to = &m_fullScreen->player();
     if (m_fullScreen->isVisible()) {
-        std::swap(from, to);
+        // The main window's player goes on from where the full-screen one was.
+        m_session.leaveFullScreen();
         m_videoView->show();
         if (hasTwoVideoStreams())
             m_video2->show();
         m_fullScreen->hide();
         activateWindow();
     } else {
-        if (!OpenFullScreenRecording())
+        // The full-screen player takes over where the main one is; opened on first use, it shows
+        // its first picture once that is decoded.
+        if (!m_session.enterFullScreen())
             return;
         m_videoView->hide();
         m_video2->hide();
@@ -238,36 +190,11 @@ void CCorvaneDlg::OnFullScreen()
         m_fullScreen->activateWindow();
         m_fullScreen->repaint();
     }
-    // The recording goes on where it was, in whole milliseconds.
-    if (CDShowGraph* source = from->graph(); source && source->HasFilterGraph()) {
-        qint64 position = 0;
-        source->GetCurrentPosition(&position);
-        if (CDShowGraph* target = to->graph(); target && target->HasFilterGraph())
-            to->SeekMs(static_cast<int>(position / 10000));
-    }
     // Play also offers capture and print again only with the main window's pictures.
     OnPlay();
 }
 
-// ---- the graph panel's bookmarks ----
-
-bool CCorvaneDlg::InsertBookmark(int second)
-{
-    if (m_info.InsertBookmark(second) != 1)
-        return false;
-    m_marks = m_info.bookmarkMarks();
-    UpdateBookmarkButtons();
-    return true;
-}
-
-bool CCorvaneDlg::DeleteBookmark(int second)
-{
-    if (m_info.DeleteBookmark(second) != 1)
-        return false;
-    m_marks = m_info.bookmarkMarks();
-    UpdateBookmarkButtons();
-    return true;
-}
+// ---- the graph panel's questions ----
 
 bool CCorvaneDlg::AskYesNoAt(const QString& text, const QPoint& topLeft)
 {
@@ -279,4 +206,60 @@ bool CCorvaneDlg::AskYesNoAt(const QString& text, const QPoint& topLeft)
 void CCorvaneDlg::ShowWarning(const QString& text)
 {
     ShowMessage(kMessageWarning, text);
+}
+
+// ---- capture, print and the track export ----
+
+namespace {
+
+// The busy times: the guarded commands stay inactive this long after a capture or print began.
+constexpr int kCaptureBusyMs = 3000;
+constexpr int kPrintBusyMs = 6000;
+
+} // namespace
+
+void CCorvaneDlg::OnCapture()
+{
+    if (!BeginBusyJob(kCaptureBusyMs))
+        return;
+    SaveShownFrames(*this);
+    setEnabled(true);
+    ResumeIfWasRunning();
+}
+
+void CCorvaneDlg::OnPrint()
+{
+    if (!BeginBusyJob(kPrintBusyMs))
+        return;
+    m_print->Start();
+}
+
+ReportValues CCorvaneDlg::ReportValuesNow() const
+{
+    return m_print->Values();
+}
+
+void CCorvaneDlg::setPrintDialogFunction(CPrintDlg::PrintDialogFunction function)
+{
+    m_print->setPrintDialogFunction(std::move(function));
+}
+
+CPrintDlg* CCorvaneDlg::printWindow() const
+{
+    return m_print ? m_print->printWindow() : nullptr;
+}
+
+void CCorvaneDlg::OnExportTrack(int line)
+{
+    if (m_busy || loadDialog())
+        return;
+    const int index = m_session.playOrder().value(line, -1);
+    if (index < 0 || index >= static_cast<int>(m_session.catalogue().size()))
+        return;
+    // A copy: the catalogue is the session's, and the dialogs below run the event loop.
+    const RecordingEntry entry = m_session.catalogue()[static_cast<std::size_t>(index)];
+    // The save dialog is modal: playing pauses under it, as under the memo dialog.
+    StoreEngineState();
+    ExportTrackOf(*this, entry);
+    ResumeIfWasRunning();
 }

@@ -85,8 +85,8 @@ void CCorvaneDlg::dropEvent(QDropEvent* event)
 
 void CCorvaneDlg::LoadChosenFolder()
 {
-    const int stored = playStateMemory();
-    if (stored == kStateRunning || stored == kStatePaused)
+    // The recording open (or opening) belongs to the folder before.
+    if (m_session.phase() != PlaybackSession::Phase::Closed)
         OnStop();
 
     SetUiState(NoFolder);
@@ -120,13 +120,13 @@ KindFilters CCorvaneDlg::kindFilters() const
 
 bool CCorvaneDlg::IsCategoryShown(int checkId) const
 {
-    const CxSkinButton* check = m_buttons.value(checkId);
+    const CxSkinButton* check = m_ui.buttons.value(checkId);
     return check && !check->isHidden();
 }
 
 bool CCorvaneDlg::isAscendingShown() const
 {
-    const CxSkinButton* ascending = m_buttons.value(IDC_SORT_ASCENDING);
+    const CxSkinButton* ascending = m_ui.buttons.value(IDC_SORT_ASCENDING);
     return ascending && !ascending->isHidden();
 }
 
@@ -136,14 +136,9 @@ void CCorvaneDlg::SelectListEntry(int index)
     m_recList->selectLine(index);
 }
 
-bool CCorvaneDlg::hasTwoVideoStreams() const
-{
-    return m_player.GetVideoStreamCount() > 1;
-}
-
 QString CCorvaneDlg::memoText() const
 {
-    return m_memoDisplay->editText();
+    return m_ui.memoDisplay->editText();
 }
 
 void CCorvaneDlg::OnMemo()
@@ -168,8 +163,8 @@ void CCorvaneDlg::EnableVisibleMapWindows(bool enable)
 
 int CCorvaneDlg::UpdateMemo(const QString& text)
 {
-    if (m_info.UpdateMemo(text) != 1)
+    if (!m_session.updateMemo(text))
         return 0;
-    m_memoDisplay->SetEditText(text);
+    m_ui.memoDisplay->SetEditText(m_session.memo());
     return 1;
 }

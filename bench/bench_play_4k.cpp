@@ -198,7 +198,7 @@ int main(int argc, char** argv)
     const QString path = Recording();
 
     CStreamParser parser;
-    if (parser.Load(path) != kS_OK) {
+    if (parser.Load(path) != EngineResult::Ok) {
         std::fprintf(stderr, "unreadable benchmark media: %s\n", qPrintable(path));
         return 2;
     }

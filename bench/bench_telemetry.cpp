@@ -40,7 +40,7 @@ bool readSamples(const QString& recording, qint64* durationMs, Sink sink)
         buffer.fill(0);
         int size = kTelemetrySampleSize;
         int timeMs = 0;
-        if (reader.readSample(buffer.data(), &size, &timeMs) != kS_OK)
+        if (reader.readSample(buffer.data(), &size, &timeMs) != EngineResult::Ok)
             return true;
         sink(buffer.data(), static_cast<quint32>(timeMs));
     }
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         reader.open(recording);
         const TelemetryTables tables =
             LoadTelemetry(reader.durationMs(), [&reader](char* buffer, int* size, int* timeMs) {
-                return reader.readSample(buffer, size, timeMs);
+                return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
             });
         checksum += tables.totals.distance;
     });

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int samples = 0; samples < 100000; ++samples) {
             int got = bufferSize;
             int timeMs = 0;
-            if (reader.readSample(buffer.data(), &got, &timeMs) != kS_OK)
+            if (reader.readSample(buffer.data(), &got, &timeMs) != EngineResult::Ok)
                 break;
         }
     }

@@ -91,6 +91,7 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"경로 파일을 저장하지 못했습니다:", u"The track could not be saved:", u"The track could not be saved:", u"The track could not be saved:", u""}}, // C80
     {{u"출발", u"Start", u"Start", u"Start", u""}}, // C81
     {{u"도착", u"End", u"End", u"End", u""}}, // C82
+    {{u"녹화 파일을 더 이상 재생할 수 없습니다.", u"The recording cannot be played further.", u"The recording cannot be played further.", u"The recording cannot be played further.", u""}}, // C83
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

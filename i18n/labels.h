@@ -107,6 +107,7 @@ enum class Label : int
     TrackNotSaved,              // C80, followed by the file and the reason
     TrackStart,                 // C81, names of the first and last point in a KML file
     TrackEnd,                   // C82
+    CannotPlayFurther,          // C83, a recording that stopped playing on an error
     Count
 };
 

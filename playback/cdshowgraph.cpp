@@ -20,10 +20,6 @@
 namespace talvo {
 namespace {
 
-constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
-// How often the wait for the first frames looks whether a stream has already failed.
-constexpr GstClockTime kPrerollPoll = 20 * GST_MSECOND;
-constexpr GstClockTime kStillFrameTimeout = 3 * GST_SECOND;
 // A seek exactly onto a frame boundary can land one frame early.
 constexpr gint64 kSeekLate = GST_MSECOND;
 constexpr qint64 kNsPer100ns = 100;
@@ -75,6 +71,17 @@ CDShowGraph::CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* re
     InitPlayback();
     m_channels[0].target = front;
     m_channels[1].target = mode >= 2 ? rear : nullptr;
+    m_cueTimeout.setSingleShot(true);
+    m_seekTimeout.setSingleShot(true);
+    connect(&m_cueTimeout, &QTimer::timeout, this, [this] {
+        if (m_cueing)
+            refuse(QStringLiteral("No picture came in time"));
+    });
+    connect(&m_seekTimeout, &QTimer::timeout, this, [this] {
+        // A seek the pipeline never confirmed: the position reads from the pipeline again.
+        if (m_seekInFlight)
+            onAsyncDone();
+    });
 }
 
 CDShowGraph::~CDShowGraph()
@@ -92,84 +99,83 @@ GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
     return element;
 }
 
-HResult CDShowGraph::Load(const QString& path, const std::function<void()>& whileCueing)
+EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictures, qint64 startMs)
 {
-    // Whatever an earlier Load left, built or not (a refused file keeps its pipeline, whose
-    // threads may still be running), goes before anything new is made.
+    // Whatever an earlier Load left goes before anything new is made.
     ReleaseGraph();
-    m_state = kStateNothingLoaded;
-    m_videoStreamCount = 0;
     if (path.isEmpty())
-        return kS_FALSE;
+        return EngineResult::Declined;
     // Only a regular file (or a link to one) is a recording: a named pipe or a device with a
     // recording's name would hold the pipeline's reader for ever.
     if (!QFileInfo(path).isFile())
-        return kE_FAIL;
+        return EngineResult::Declined;
     m_path = path;
+
+    m_parser = std::make_unique<CStreamParser>();
+    m_parser->SetOption(m_parserOption);
+    const int cameras = IsFailure(m_parser->Load(path)) ? 0 : CountVideoPins(m_parser->pins());
+    // Nothing to show: a file of sound alone is no recording. More cameras than the two views:
+    // the first two are shown.
+    if (cameras == 0) {
+        ReleaseGraph();
+        return EngineResult::Declined;
+    }
+    m_videoStreamCount = std::min(cameras, 2);
 
     m_pipeline = gst_pipeline_new("graph");
     if (!m_pipeline)
-        return kE_FAIL;
+        return EngineResult::Failed;
     GstBus* bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, reinterpret_cast<GstBusSyncHandler>(&CDShowGraph::onBusMessage), this,
                              nullptr);
     gst_object_unref(bus);
 
-    m_parser = std::make_unique<CStreamParser>();
-    m_parser->SetOption(m_parserOption);
-    if (Failed(m_parser->Load(path)))
-        return kS_FALSE;
-
     GstElement* source = makeElement("filesrc", "source");
     m_demuxer = makeElement(m_parser->container() == ContainerType::Avi ? "avidemux" : "qtdemux", "parser");
-    if (!source || !m_demuxer)
-        return kE_FAIL;
+    if (!source || !m_demuxer) {
+        ReleaseGraph();
+        return EngineResult::Failed;
+    }
     const QByteArray file = QFile::encodeName(path);
     g_object_set(source, "location", file.constData(), nullptr);
-    if (!gst_element_link(source, m_demuxer))
-        return kE_FAIL;
+    if (!gst_element_link(source, m_demuxer)) {
+        ReleaseGraph();
+        return EngineResult::Failed;
+    }
     g_signal_connect(m_demuxer, "pad-added", G_CALLBACK(&CDShowGraph::onPadAdded), this);
     g_signal_connect(m_demuxer, "no-more-pads", G_CALLBACK(&CDShowGraph::onNoMorePads), this);
 
-    m_videoStreamCount = CountVideoPins(m_parser->pins());
-    // No camera, or more than the two the graph knows how to show: accepted, never built.
-    if (m_videoStreamCount != 1 && m_videoStreamCount != 2)
-        return kS_OK;
-    if (const HResult hr = m_videoStreamCount == 1 ? BuildSingle() : BuildDual(); Failed(hr))
+    if (const EngineResult hr = BuildGraph(m_videoStreamCount, pictures); IsFailure(hr)) {
+        ReleaseGraph();
         return hr;
-    return Cue(whileCueing);
+    }
+    if (startMs > 0) {
+        // The first frames are decoded at the start and then again at the position: the views
+        // see only the second.
+        const qint64 ns = startMs * GST_MSECOND;
+        m_queuedSeek = Seek{ns + kSeekLate, m_appliedRate, ns};
+        holdFrames(true);
+    }
+    return Cue();
 }
 
-HResult CDShowGraph::BuildSingle()
-{
-    return BuildGraph(1);
-}
-
-HResult CDShowGraph::BuildDual()
-{
-    return BuildGraph(2);
-}
-
-HResult CDShowGraph::BuildGraph(int cameras)
+EngineResult CDShowGraph::BuildGraph(int cameras, const CameraPictures& pictures)
 {
     m_audioCount = CountAudioPins(m_parser->pins());
     if (m_audioCount > 0) {
-        if (const HResult hr = AddSoundChain(m_audioCount); Failed(hr))
+        if (const EngineResult hr = AddSoundChain(m_audioCount); IsFailure(hr))
             return hr;
     }
-    int camera = 0;
-    for (const ParserPin& pin : m_parser->pins()) {
-        if (camera < cameras && pin.name.contains(QLatin1String("Video"))) {
-            if (const HResult hr = AddVideoChain(camera, pin); Failed(hr))
-                return hr;
-            ++camera;
-        }
+    for (int camera = 0; camera < cameras; ++camera) {
+        if (const EngineResult hr = AddVideoChain(camera, pictures[static_cast<std::size_t>(camera)]);
+            IsFailure(hr))
+            return hr;
     }
     m_cachedDuration = 0;
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
-HResult CDShowGraph::AddSoundChain(int)
+EngineResult CDShowGraph::AddSoundChain(int)
 {
     // Built now, where it costs the opening nothing, but kept out of the pipeline's states (a
     // sink that never gets data would hold the first frames back) until the demuxer's sound
@@ -183,7 +189,7 @@ HResult CDShowGraph::AddSoundChain(int)
     GstElement* volume = makeElement("volume", "sound-volume");
     GstElement* sink = makeElement(SoundSinkFactory(), "sound-renderer");
     if (!queue || !convert || !resample || !tempo || !convertOut || !volume || !sink)
-        return kE_FAIL;
+        return EngineResult::Failed;
     if (std::strcmp(SoundSinkFactory(), "fakesink") == 0)
         g_object_set(sink, "sync", TRUE, nullptr);
     // Downstream first: that is the order they are started in.
@@ -198,10 +204,10 @@ HResult CDShowGraph::AddSoundChain(int)
     linkChain({convert, resample, tempo, convertOut, volume, sink});
     m_soundHead = queue;
     m_soundConvert = convert;
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
-HResult CDShowGraph::AddVideoChain(int index, const ParserPin&)
+EngineResult CDShowGraph::AddVideoChain(int index, const PictureSettings& picture)
 {
     Channel& channel = m_channels[index];
     const QByteArray n = QByteArray::number(index + 1);
@@ -219,7 +225,7 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin&)
     channel.flip = makeElement("videoflip", named("flip").constData());
     channel.renderer = makeElement("appsink", named("renderer").constData());
     if (!channel.head || !channel.converter || !channel.balance || !channel.flip || !channel.renderer)
-        return kE_FAIL;
+        return EngineResult::Failed;
 
     // The frames stay in the decoder's format: the renderer converts each one once, straight to
     // the size it is shown at, which costs far less than converting the full picture first.
@@ -233,8 +239,13 @@ HResult CDShowGraph::AddVideoChain(int index, const ParserPin&)
     gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.frames.get(), nullptr);
 
     linkChain({channel.converter, channel.balance, channel.flip, channel.renderer});
+    // The picture is set before the first frame, so the opening never decodes one twice.
+    channel.pictureEnabled = true;
+    channel.brightness = picture.brightness;
+    channel.flipEnabled = true;
+    channel.mirrored = picture.mirrored;
     applyPicture(channel);
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
 int CDShowGraph::onBusMessage(GstBus*, GstMessage* message, void* self)
@@ -246,111 +257,241 @@ int CDShowGraph::onBusMessage(GstBus*, GstMessage* message, void* self)
         // stored, so hasEnded() stays false for it.
         const qint64 seek = graph->m_seekSeqnum.load();
         graph->m_endSeqnum.store(seek == kNoSeek ? kNoSeek : qint64(GST_MESSAGE_SEQNUM(message)));
+        graph->post(BusEvent::Ended);
         break;
     }
-    case GST_MESSAGE_ERROR: {
+    case GST_MESSAGE_ERROR:
+    case GST_MESSAGE_WARNING: {
+        const bool isError = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
         GError* error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
-        QMutexLocker lock(&graph->m_errorMutex);
-        if (graph->m_errorText.isEmpty())
-            graph->m_errorText = QString::fromUtf8(error ? error->message : "playback error");
+        if (isError)
+            gst_message_parse_error(message, &error, nullptr);
+        else
+            gst_message_parse_warning(message, &error, nullptr);
+        const QString text = QString::fromUtf8(error ? error->message : "playback error");
         if (error)
             g_error_free(error);
+        if (isError)
+            graph->recordError(text);
+        graph->post(isError ? BusEvent::Error : BusEvent::Warning, text);
         break;
     }
+    case GST_MESSAGE_ASYNC_DONE:
+        // The elements' own are taken in by the pipeline, which posts one for all of them.
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(graph->m_pipeline))
+            graph->post(BusEvent::AsyncDone);
+        break;
     default:
         break;
     }
-    // Nobody reads the bus later: keeping messages would only let them pile up.
+    // Everything that matters went out as an event: kept, messages would only pile up.
     return GST_BUS_DROP;
 }
 
-HResult CDShowGraph::Cue(const std::function<void()>& whileCueing)
+void CDShowGraph::post(BusEvent event, const QString& text)
 {
-    const GstStateChangeReturn ret = gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
-    if (ret == GST_STATE_CHANGE_FAILURE)
-        return kS_FALSE;
-    if (whileCueing)
-        whileCueing();
-    // A file the demuxer or decoders cannot start is refused: as soon as a stream has failed
-    // (nothing decodes a camera, a decoder gave up), or when no first frame came in time.
-    GstState state = GST_STATE_NULL;
-    GstStateChangeReturn change = GST_STATE_CHANGE_ASYNC;
-    for (GstClockTime waited = 0; change == GST_STATE_CHANGE_ASYNC && waited < kPrerollTimeout;
-         waited += kPrerollPoll) {
-        change = gst_element_get_state(m_pipeline, &state, nullptr, kPrerollPoll);
-        if (!errorText().isEmpty())
-            return kS_FALSE;
+    const int generation = m_generation.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, event, text] {
+            if (generation == m_generation.load() && m_pipeline)
+                onBusEvent(event, text);
+        },
+        Qt::QueuedConnection);
+}
+
+void CDShowGraph::recordError(const QString& text)
+{
+    QMutexLocker lock(&m_errorMutex);
+    if (m_errorText.isEmpty())
+        m_errorText = text;
+}
+
+void CDShowGraph::onBusEvent(BusEvent event, const QString& text)
+{
+    switch (event) {
+    case BusEvent::AsyncDone:
+        onAsyncDone();
+        break;
+    case BusEvent::Ended:
+        if (!m_cueing && hasEnded())
+            emit ended();
+        break;
+    case BusEvent::Error:
+        if (m_cueing) {
+            refuse(text);
+        } else if (!m_failureReported) {
+            m_failureReported = true;
+            m_seekTimeout.stop();
+            m_seekInFlight = false;
+            m_queuedSeek.reset();
+            emit failed(text);
+        }
+        break;
+    case BusEvent::Warning:
+        emit warned(text);
+        break;
     }
-    if (change != GST_STATE_CHANGE_SUCCESS || state != GST_STATE_PAUSED)
-        return kS_FALSE;
+}
+
+void CDShowGraph::onAsyncDone()
+{
+    if (m_seekInFlight) {
+        m_seekInFlight = false;
+        m_seekTimeout.stop();
+    }
+    // The latest seek asked for meanwhile (or the start position) goes out now.
+    if (m_queuedSeek) {
+        const Seek next = *m_queuedSeek;
+        m_queuedSeek.reset();
+        if (sendSeek(next))
+            return;
+    }
+    if (m_cueing)
+        finishCue();
+    else
+        emit seeked();
+}
+
+EngineResult CDShowGraph::Cue()
+{
+    m_cueing = true;
     m_state = kStateStopped;
+    m_failureReported = false;
+    const GstStateChangeReturn ret = gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    if (ret == GST_STATE_CHANGE_FAILURE) {
+        ReleaseGraph();
+        return EngineResult::Declined;
+    }
+    // A file the demuxer or decoders cannot start is refused as soon as a stream has failed
+    // (nothing decodes a camera, a decoder gave up), or when no first frame came in time.
+    m_cueTimeout.start(kCueTimeoutMs);
+    if (ret == GST_STATE_CHANGE_SUCCESS)
+        post(BusEvent::AsyncDone);
+    return EngineResult::Ok;
+}
+
+void CDShowGraph::finishCue()
+{
+    m_cueing = false;
+    m_cueTimeout.stop();
     m_graphBuilt = true;
     qint64 duration = 0;
     GetDuration(&duration);
-    return kS_OK;
+    holdFrames(false);
+    applyCommandedState();
+    emit cued();
 }
 
-HResult CDShowGraph::Run()
+void CDShowGraph::refuse(const QString& reason)
+{
+    ReleaseGraph();
+    recordError(reason);
+    emit refused(reason);
+}
+
+void CDShowGraph::holdFrames(bool held)
+{
+    for (Channel& channel : m_channels) {
+        if (channel.frames)
+            channel.frames->setHeld(held);
+    }
+}
+
+void CDShowGraph::applyCommandedState()
+{
+    if (m_state == kStateRunning) {
+        applyRate(m_rate);
+        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+    }
+}
+
+EngineResult CDShowGraph::Run()
 {
     if (!m_pipeline)
-        return kNotSetUp;
+        return EngineResult::NotSetUp;
     if (m_state != kStatePaused && m_state != kStateStopped)
-        return kVFW_E_WRONG_STATE;
-    qint64 position = 0;
-    qint64 duration = 0;
-    GetCurrentPosition(&position);
-    GetDuration(&duration);
-    if (position == duration)
-        SetPosition(0); // playing an ended recording starts it again
+        return EngineResult::WrongState;
+    if (!m_cueing) {
+        qint64 position = 0;
+        qint64 duration = 0;
+        GetCurrentPosition(&position);
+        GetDuration(&duration);
+        if (position == duration)
+            SetPosition(0); // playing an ended recording starts it again
+    }
     if (m_rate != 1.0f)
         m_rate = std::clamp(m_rate, 0.5f, 2.0f);
-    applyRate(m_rate);
-    gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
     m_state = kStateRunning;
-    return kS_OK;
+    if (!m_cueing)
+        applyCommandedState();
+    return EngineResult::Ok;
 }
 
-HResult CDShowGraph::Pause()
+EngineResult CDShowGraph::Pause()
 {
     if (!m_pipeline)
-        return kNotSetUp;
-    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+        return EngineResult::NotSetUp;
+    if (!m_cueing)
+        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     m_state = kStatePaused;
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
-HResult CDShowGraph::Stop()
+EngineResult CDShowGraph::Stop()
 {
     if (!m_pipeline)
-        return kNotSetUp;
+        return EngineResult::NotSetUp;
     if (m_state != kStateRunning && m_state != kStatePaused)
-        return kVFW_E_WRONG_STATE;
+        return EngineResult::WrongState;
     // Stopped keeps the frame on screen: underneath, the pipeline only pauses.
-    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    if (!m_cueing)
+        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     m_state = kStateStopped;
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
-HResult CDShowGraph::GetCurrentPosition(qint64* position)
+bool CDShowGraph::queryPosition(qint64* nanoseconds) const
 {
-    if (!m_pipeline || !position)
-        return kS_OK;
-    if (hasEnded()) {
-        // At the end the position is the end, also for a file cut short before its duration.
-        qint64 duration = 0;
-        GetDuration(&duration);
-        *position = duration;
-        return kS_OK;
-    }
     // The front picture is what the user sees; the sound or text branch can run ahead of it.
     GstElement* element = m_channels[0].renderer ? m_channels[0].renderer : m_pipeline;
     gint64 ns = 0;
     if (!gst_element_query_position(element, GST_FORMAT_TIME, &ns) &&
         !gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns))
-        return kE_FAIL;
-    *position = std::max<gint64>(0, ns) / kNsPer100ns;
-    return kS_OK;
+        return false;
+    *nanoseconds = std::max<gint64>(0, ns);
+    return true;
+}
+
+EngineResult CDShowGraph::GetCurrentPosition(qint64* position)
+{
+    if (!m_pipeline || !position)
+        return EngineResult::Ok;
+    // Where the picture is going is where it is, as far as the caller is concerned.
+    if (m_queuedSeek) {
+        *position = m_queuedSeek->reported / kNsPer100ns;
+        return EngineResult::Ok;
+    }
+    if (m_seekInFlight) {
+        *position = m_seekTarget / kNsPer100ns;
+        return EngineResult::Ok;
+    }
+    if (m_cueing) {
+        *position = 0;
+        return EngineResult::Ok;
+    }
+    if (hasEnded()) {
+        // At the end the position is the end, also for a file cut short before its duration.
+        qint64 duration = 0;
+        GetDuration(&duration);
+        *position = duration;
+        return EngineResult::Ok;
+    }
+    qint64 ns = 0;
+    if (!queryPosition(&ns))
+        return EngineResult::Failed;
+    *position = ns / kNsPer100ns;
+    return EngineResult::Ok;
 }
 
 bool CDShowGraph::hasEnded() const
@@ -359,56 +500,70 @@ bool CDShowGraph::hasEnded() const
     return end != kNotEnded && end == m_seekSeqnum.load();
 }
 
-bool CDShowGraph::seekTo(qint64 nanoseconds, double rate)
+bool CDShowGraph::sendSeek(const Seek& seek)
 {
-    GstEvent* seek = gst_event_new_seek(
-        rate, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-        GST_SEEK_TYPE_SET, nanoseconds, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
-    if (!seek)
+    GstEvent* event = gst_event_new_seek(
+        seek.rate, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+        GST_SEEK_TYPE_SET, seek.nanoseconds, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    if (!event)
         return false;
     // Recorded before the seek goes out: its own end can be posted before the call returns.
-    const qint64 previous = m_seekSeqnum.exchange(gst_event_get_seqnum(seek));
-    if (gst_element_send_event(m_pipeline, seek))
-        return true;
-    // Nothing moved: the playback that was under way still ends as before.
-    m_seekSeqnum.store(previous);
-    return false;
+    const qint64 previous = m_seekSeqnum.exchange(gst_event_get_seqnum(event));
+    if (!gst_element_send_event(m_pipeline, event)) {
+        // Nothing moved: the playback that was under way still ends as before.
+        m_seekSeqnum.store(previous);
+        return false;
+    }
+    m_seekInFlight = true;
+    m_seekTarget = seek.reported;
+    m_seekTimeout.start(kSeekTimeoutMs);
+    return true;
 }
 
-HResult CDShowGraph::SetPosition(qint64 position)
+void CDShowGraph::requestSeek(const Seek& seek)
+{
+    m_appliedRate = seek.rate;
+    // One seek at a time: the pipeline settles each before the next goes out, so the position
+    // never reads from a seek that was overtaken.
+    if (m_cueing || m_seekInFlight) {
+        m_queuedSeek = seek;
+        return;
+    }
+    if (!sendSeek(seek))
+        QMetaObject::invokeMethod(this, &CDShowGraph::seeked, Qt::QueuedConnection);
+}
+
+EngineResult CDShowGraph::SetPosition(qint64 position)
 {
     if (!m_pipeline)
-        return kS_OK;
-    if (!m_graphBuilt)
-        return kE_NOINTERFACE;
+        return EngineResult::Ok;
+    if (!m_graphBuilt && !m_cueing)
+        return EngineResult::NoInterface;
     qint64 duration = 0;
     GetDuration(&duration);
-    gint64 ns = std::max<qint64>(0, position) * kNsPer100ns + kSeekLate;
+    qint64 wanted = std::max<qint64>(0, position) * kNsPer100ns;
+    if (duration > 0)
+        wanted = std::min<qint64>(wanted, duration * kNsPer100ns);
+    gint64 ns = wanted + kSeekLate;
     if (duration > 0)
         ns = std::min<gint64>(ns, duration * kNsPer100ns);
-    seekAndSettle(ns);
-    return kS_OK;
-}
-
-bool CDShowGraph::seekAndSettle(qint64 nanoseconds)
-{
-    if (!seekTo(nanoseconds, m_appliedRate))
-        return false;
-    // Back once the pipeline is at the new place: paused, its frame is shown; running, the
-    // position already reads from there (until then it would still tell the old one, such as
-    // the end a moment ago).
-    gst_element_get_state(m_pipeline, nullptr, nullptr, kStillFrameTimeout);
-    return true;
+    requestSeek({ns, m_appliedRate, wanted});
+    return EngineResult::Ok;
 }
 
 bool CDShowGraph::StepFrames(int frames)
 {
-    if (!m_graphBuilt || m_state == kStateRunning || !m_channels[0].frames || frames == 0)
+    if (!m_graphBuilt || m_cueing || m_state == kStateRunning || !m_channels[0].frames || frames == 0)
         return false;
     qint64 shown = 0;
     qint64 frame = 0;
     if (!m_channels[0].frames->lastFrameTime(&shown, &frame) || frame <= 0)
         return false;
+    // Steps given faster than the frames come go on from the frame on its way.
+    if (m_queuedSeek)
+        shown = m_queuedSeek->reported;
+    else if (m_seekInFlight)
+        shown = m_seekTarget;
     // Frame n starts at n × frame: the step goes by frame numbers, so that rounding in the
     // frame's time never adds up over many steps and no frame is skipped.
     const qint64 index = (shown + frame / 2) / frame + frames;
@@ -421,31 +576,30 @@ bool CDShowGraph::StepFrames(int frames)
         return false;
     // An accurate seek shows the frame that covers its time on every camera; a step event would
     // only go forward, and only on the stream it is sent to.
-    return seekAndSettle(target + kSeekLate);
+    requestSeek({target + kSeekLate, m_appliedRate, target});
+    return true;
 }
 
 void CDShowGraph::applyRate(double rate)
 {
     if (!m_graphBuilt || rate == m_appliedRate)
         return;
-    gint64 ns = 0;
-    if (!gst_element_query_position(m_channels[0].renderer ? m_channels[0].renderer : m_pipeline,
-                                    GST_FORMAT_TIME, &ns))
-        ns = 0;
-    if (seekTo(std::max<gint64>(0, ns), rate))
-        m_appliedRate = rate;
+    qint64 position = 0;
+    GetCurrentPosition(&position);
+    const qint64 ns = position * kNsPer100ns;
+    requestSeek({ns, rate, ns});
 }
 
-HResult CDShowGraph::GetDuration(qint64* duration)
+EngineResult CDShowGraph::GetDuration(qint64* duration)
 {
     if (!duration)
-        return kE_POINTER;
+        return EngineResult::NoPointer;
     if (m_cachedDuration != 0) {
         *duration = m_cachedDuration;
-        return kS_OK;
+        return EngineResult::Ok;
     }
     if (!m_pipeline)
-        return kNotSetUp;
+        return EngineResult::NotSetUp;
     // A recording has one duration: the container's, as the parser reads it. The telemetry
     // tables and the recording lists take theirs from the same reader, so all of them agree to
     // the second, and it is known before the pipeline has prerolled. The pipeline's answer is
@@ -456,16 +610,16 @@ HResult CDShowGraph::GetDuration(qint64* duration)
     else if (m_graphBuilt && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns > 0)
         m_cachedDuration = ns / kNsPer100ns;
     *duration = m_cachedDuration;
-    return m_cachedDuration != 0 ? kS_OK : kE_FAIL;
+    return m_cachedDuration != 0 ? EngineResult::Ok : EngineResult::Failed;
 }
 
-HResult CDShowGraph::PutParam(int channelNumber, int paramId, int value)
+EngineResult CDShowGraph::PutParam(int channelNumber, int paramId, int value)
 {
     if (channelNumber < 1 || channelNumber > 2)
-        return 0;
+        return EngineResult::NoInterface;
     Channel& channel = m_channels[channelNumber - 1];
     if (!channel.balance)
-        return 0;
+        return EngineResult::NoInterface;
     switch (paramId) {
     case kParamPictureEnable:
         channel.pictureEnabled = value != 0;
@@ -480,10 +634,10 @@ HResult CDShowGraph::PutParam(int channelNumber, int paramId, int value)
         channel.mirrored = value != 0;
         break;
     default:
-        return kE_FAIL;
+        return EngineResult::Failed;
     }
     applyPicture(channel);
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
 void CDShowGraph::applyPicture(Channel& channel)
@@ -515,36 +669,36 @@ void CDShowGraph::refreshStillFrame()
     // recording sets every parameter once.
     if (m_graphBuilt && m_state != kStateRunning) {
         qint64 position = 0;
-        if (!hasEnded() && GetCurrentPosition(&position) == kS_OK)
-            seekAndSettle(position * kNsPer100ns);
+        if (!hasEnded() && GetCurrentPosition(&position) == EngineResult::Ok)
+            requestSeek({position * kNsPer100ns, m_appliedRate, position * kNsPer100ns});
     }
 }
 
-HResult CDShowGraph::SetBrightness(int channel, int value)
+EngineResult CDShowGraph::SetBrightness(int channel, int value)
 {
     if (channel < 1 || channel > 2 || !m_channels[channel - 1].balance)
-        return 0;
+        return EngineResult::NoInterface;
     const Look before = lookOf(m_channels[channel - 1]);
     PutParam(channel, kParamPictureEnable, 1);
-    const HResult hr = PutParam(channel, kParamBrightness, value);
+    const EngineResult hr = PutParam(channel, kParamBrightness, value);
     if (lookOf(m_channels[channel - 1]) != before)
         refreshStillFrame();
     return hr;
 }
 
-HResult CDShowGraph::SetMirror(int channel, bool mirrored)
+EngineResult CDShowGraph::SetMirror(int channel, bool mirrored)
 {
     if (channel < 1 || channel > 2 || !m_channels[channel - 1].balance)
-        return 0;
+        return EngineResult::NoInterface;
     const Look before = lookOf(m_channels[channel - 1]);
     PutParam(channel, kParamFlipEnable, 1);
-    const HResult hr = PutParam(channel, kParamMirror, mirrored ? 1 : 0);
+    const EngineResult hr = PutParam(channel, kParamMirror, mirrored ? 1 : 0);
     if (lookOf(m_channels[channel - 1]) != before)
         refreshStillFrame();
     return hr;
 }
 
-HResult CDShowGraph::RepaintVideo()
+EngineResult CDShowGraph::RepaintVideo()
 {
     for (int i = 0; i < 2 && i < m_mode; ++i) {
         const Channel& channel = m_channels[i];
@@ -553,7 +707,7 @@ HResult CDShowGraph::RepaintVideo()
         if (channel.target)
             channel.target->requestRepaint();
     }
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
 bool CDShowGraph::GetCurrentImage(int index, QImage* image) const
@@ -602,18 +756,26 @@ QStringList CDShowGraph::elementNames() const
 
 void CDShowGraph::ReleaseGraph()
 {
-    if (!m_pipeline)
-        return;
-    m_state = kStateStopped;
-    // Stops the streaming threads before anything they use goes away.
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(m_pipeline);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(m_pipeline);
-    m_pipeline = nullptr;
+    m_cueTimeout.stop();
+    m_seekTimeout.stop();
+    m_cueing = false;
+    m_seekInFlight = false;
+    m_queuedSeek.reset();
+    m_state = kStateNothingLoaded;
+    m_videoStreamCount = 0;
+    m_path.clear();
+    if (m_pipeline) {
+        // Stops the streaming threads before anything they use goes away.
+        gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(m_pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(m_pipeline);
+        m_pipeline = nullptr;
+    }
+    // Nothing of that pipeline runs any more: whatever it posted and is still queued is dropped.
+    ++m_generation;
     {
-        // The bus handler is gone, so nothing writes it any more; a later Load starts clean.
         QMutexLocker lock(&m_errorMutex);
         m_errorText.clear();
     }
@@ -636,10 +798,22 @@ void CDShowGraph::ReleaseGraph()
     }
     m_parser.reset();
     m_graphBuilt = false;
+    m_failureReported = false;
     m_cachedDuration = 0;
     m_appliedRate = 1.0;
     m_seekSeqnum = kNoSeek;
     m_endSeqnum = kNotEnded;
+}
+
+void CDShowGraph::PostErrorForTest(const QString& text)
+{
+    if (!m_pipeline)
+        return;
+    const QByteArray message = text.toUtf8();
+    GError* error = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED, message.constData());
+    GstElement* from = m_demuxer ? m_demuxer : m_pipeline;
+    gst_element_post_message(from, gst_message_new_error(GST_OBJECT(from), error, "posted by a test"));
+    g_error_free(error);
 }
 
 } // namespace talvo

@@ -2,19 +2,28 @@
 // One recording's playback graph, built element by element on GStreamer: the parser (file source
 // and demuxer), per camera a decoder with brightness and mirror, colour conversion and a frame
 // sink, and the sound chain. Created by CDShowPlayer for every recording it opens.
+//
+// The graph never waits for its pipeline. Load starts the pipeline towards its first frames and
+// returns; what the pipeline does later (first frames ready, a seek settled, the end, an error)
+// reaches the graph's thread as a queued event and leaves it as one of the signals below. Every
+// method is called on the thread that made the graph (the GUI thread); the pipeline's own threads
+// only post events and hand frames to the renderers.
 
-#include "playback/hresult.h"
+#include "playback/engineresult.h"
 #include "playback/streamparser.h"
 
 #include <QImage>
 #include <QMutex>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <array>
 #include <atomic>
-#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 typedef struct _GstElement GstElement;
@@ -43,47 +52,74 @@ constexpr int kParamBrightness = 202;
 constexpr int kParamFlipEnable = 1101;
 constexpr int kParamMirror = 1113;
 
-class CDShowGraph
+// How one camera's picture is shown: the decoder's brightness offset (-150..150) and the mirror.
+struct PictureSettings
 {
+    int brightness = 0;
+    bool mirrored = false;
+};
+using CameraPictures = std::array<PictureSettings, 2>;
+
+class CDShowGraph : public QObject
+{
+    Q_OBJECT
+
 public:
+    // Units of positions and durations at the graph's interface: 100 ns.
+    static constexpr qint64 kUnitsPerMs = 10000;
+    // A file whose first frames have not come by then is refused.
+    static constexpr int kCueTimeoutMs = 10000;
+    // A seek that has not settled by then is given up (the position reads from the pipeline again).
+    static constexpr int kSeekTimeoutMs = 3000;
+
     CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* rear, int parserOption);
-    ~CDShowGraph();
+    ~CDShowGraph() override;
     CDShowGraph(const CDShowGraph&) = delete;
     CDShowGraph& operator=(const CDShowGraph&) = delete;
 
-    // 0 when built (first frame shown, state stopped), 1 for a file that is refused, or a
-    // failing code when the graph could not be built (state stays "nothing loaded").
-    // whileCueing, when given, runs on the calling thread once the pipeline has started decoding
-    // its first frames and before they are waited for: the caller's own work overlaps theirs. The
-    // graph then answers for its streams and for the duration the container states; the file may
-    // still be refused afterwards. It does not run for a file refused before that.
-    HResult Load(const QString& path, const std::function<void()>& whileCueing = {});
+    // Starts the recording towards its first frames, shown with `pictures` and at `startMs` (the
+    // frames before it never reach the views). Ok: the graph is built and cueing; cued() or
+    // refused() follows. Declined: refused at once (no file, not a recording, no camera). A
+    // failure: the graph could not be built. Either way nothing is shown.
+    EngineResult Load(const QString& path, const CameraPictures& pictures = {}, qint64 startMs = 0);
     void ReleaseGraph();
 
-    HResult Run();
-    HResult Pause();
-    HResult Stop();
+    // The state commands. While the graph cues they are recorded and carried out once it has
+    // cued.
+    EngineResult Run();
+    EngineResult Pause();
+    EngineResult Stop();
 
-    // Positions and durations in 100 ns units.
-    HResult GetCurrentPosition(qint64* position);
-    HResult SetPosition(qint64 position);
-    HResult GetDuration(qint64* duration);
+    // Positions and durations in 100 ns units. While a seek is on its way the position reads as
+    // its target.
+    EngineResult GetCurrentPosition(qint64* position);
+    // A flushing, accurate seek. The seek goes out at once unless one is still on its way; then
+    // it follows when that one has settled (and only the latest of those waiting goes out).
+    EngineResult SetPosition(qint64 position);
+    EngineResult GetDuration(qint64* duration);
 
     // Moves a paused or stopped recording by `frames` frames (1 forward, -1 back), every camera
-    // with it, and shows the frame there. False, and nothing moves, while running, before the
-    // first frame is shown, or when the step would leave the recording (from its first frame
-    // back, from its last frame on).
+    // with it; seeked() follows once the frame is there. False, and nothing moves, while running,
+    // before the first frame is shown, or when the step would leave the recording (from its first
+    // frame back, from its last frame on).
     bool StepFrames(int frames);
 
-    HResult SetBrightness(int channel, int value);
-    HResult SetMirror(int channel, bool mirrored);
-    HResult RepaintVideo();
+    EngineResult SetBrightness(int channel, int value);
+    EngineResult SetMirror(int channel, bool mirrored);
+    EngineResult RepaintVideo();
     // The frame shown now by renderer index (0 front, 1 rear), at the video's own size.
     bool GetCurrentImage(int index, QImage* image) const;
 
     PlayState GetState() const { return m_state; }
+    // Cameras shown: 1 or 2 (a file with more shows its first two).
     int GetVideoStreamCount() const { return m_videoStreamCount; }
     bool HasFilterGraph() const { return m_pipeline != nullptr; }
+    // Load was accepted and the first frames are not there yet.
+    bool isCueing() const { return m_cueing; }
+    // The first frames were shown.
+    bool isCued() const { return m_graphBuilt; }
+    // A seek (or step, or rate change) has not settled yet.
+    bool isSeeking() const { return m_seekInFlight || m_queuedSeek.has_value(); }
     IStreamParseControl* StreamParseControl() { return m_parser.get(); }
 
     float rate() const { return m_rate; }
@@ -93,12 +129,32 @@ public:
     void SetVolume(double volume);
     const QString& path() const { return m_path; }
 
-    // What the bus reported: the end of the stream since the latest seek, and the first error
-    // (such as the card being pulled while playing).
+    // The end of the stream was reached since the latest seek.
     bool hasEnded() const;
+    // The first error the pipeline reported (such as the card being pulled while playing), or why
+    // the file was refused; empty while none.
     QString errorText() const;
     // Names of the elements in the pipeline, for tests and diagnostics.
     QStringList elementNames() const;
+
+    // For tests: posts an error on the pipeline's bus, as a failing element would.
+    void PostErrorForTest(const QString& text);
+
+signals:
+    // The first frames are shown (at the start position), the state commands given meanwhile
+    // are carried out.
+    void cued();
+    // The file cannot be shown after all (a stream failed, nothing decodes a camera, no frame in
+    // time); the graph holds nothing any more.
+    void refused(const QString& reason);
+    // Every seek, step and rate change asked for has settled: the frame of the position is shown.
+    void seeked();
+    // The end of the stream, for the latest seek.
+    void ended();
+    // An error once the graph had cued: the pipeline cannot go on.
+    void failed(const QString& reason);
+    // Something the pipeline warned about; it goes on.
+    void warned(const QString& text);
 
 private:
     struct Channel
@@ -115,14 +171,26 @@ private:
         bool flipEnabled = false;
         bool mirrored = false;
     };
+    // What the pipeline's threads tell the graph's thread.
+    enum class BusEvent
+    {
+        AsyncDone,
+        Ended,
+        Error,
+        Warning
+    };
+    struct Seek
+    {
+        qint64 nanoseconds = 0; // where the seek goes
+        double rate = 1.0;
+        qint64 reported = 0; // the position it reads as meanwhile, in nanoseconds
+    };
 
-    HResult BuildSingle();
-    HResult BuildDual();
-    HResult BuildGraph(int cameras);
-    HResult AddSoundChain(int audioCount);
-    HResult AddVideoChain(int index, const ParserPin& pin);
-    HResult Cue(const std::function<void()>& whileCueing);
-    HResult PutParam(int channel, int paramId, int value);
+    EngineResult BuildGraph(int cameras, const CameraPictures& pictures);
+    EngineResult AddSoundChain(int audioCount);
+    EngineResult AddVideoChain(int index, const PictureSettings& picture);
+    EngineResult Cue();
+    EngineResult PutParam(int channel, int paramId, int value);
     void applyPicture(Channel& channel);
     // What a channel's parameters show: the brightness offset applied and whether it is mirrored.
     struct Look
@@ -133,13 +201,27 @@ private:
     };
     static Look lookOf(const Channel& channel);
     void refreshStillFrame();
-    bool seekTo(qint64 nanoseconds, double rate);
-    // A flushing seek at the rate in force, waited for; false when the pipeline refused it.
-    bool seekAndSettle(qint64 nanoseconds);
+    // Asks for a seek: at once, or after the one on its way.
+    void requestSeek(const Seek& seek);
+    bool sendSeek(const Seek& seek);
     void applyRate(double rate);
+    // The position the pipeline reads, in nanoseconds; false when it does not answer.
+    bool queryPosition(qint64* nanoseconds) const;
+    void applyCommandedState();
     GstElement* makeElement(const char* factory, const char* name);
     // Links each element's "src" pad to the next one's "sink" pad; false when any link failed.
     static bool linkChain(std::initializer_list<GstElement*> chain);
+
+    // The pipeline's events on the graph's thread.
+    void onBusEvent(BusEvent event, const QString& text);
+    void onAsyncDone();
+    void finishCue();
+    void refuse(const QString& reason);
+    void holdFrames(bool held);
+    // Any thread: queues an event for the graph's thread. Events of a pipeline that has gone
+    // since are dropped there; those still queued when the graph goes are never delivered.
+    void post(BusEvent event, const QString& text = {});
+    void recordError(const QString& text);
 
     // The demuxer's streams (cdshowgraph_streams.cpp).
     // Plugs the stream's parser and decoder between from and to; false when nothing installed
@@ -153,17 +235,26 @@ private:
     static void onNoMorePads(GstElement* demuxer, void* self);
     static int onBusMessage(GstBus* bus, GstMessage* message, void* self);
 
+    // Everything below without a note is only touched on the graph's thread.
     int m_mode;
     int m_parserOption;
     PlayState m_state = kStateNothingLoaded;
-    int m_videoStreamCount = 0;
+    int m_videoStreamCount = 0; // read by the demuxer's thread, written before the pipeline starts
     int m_audioCount = 0;
+    bool m_cueing = false;
     bool m_graphBuilt = false;
     float m_rate = 1.0f;
     double m_appliedRate = 1.0;
     double m_volume = 1.0;
     qint64 m_cachedDuration = 0; // 100 ns units; 0 = not known yet
     QString m_path;
+
+    // The seek on its way (its target) and the one waiting for it to settle.
+    bool m_seekInFlight = false;
+    qint64 m_seekTarget = 0; // nanoseconds, as the position reads
+    std::optional<Seek> m_queuedSeek;
+    QTimer m_seekTimeout;
+    QTimer m_cueTimeout;
 
     std::unique_ptr<CStreamParser> m_parser;
     GstElement* m_pipeline = nullptr;
@@ -181,10 +272,16 @@ private:
     mutable QMutex m_volumeMutex;
     GstElement* m_volumeElement = nullptr; // protected by m_volumeMutex
 
+    // Counts the pipelines: an event carries the count of the pipeline that posted it. Read by
+    // the pipeline's threads; raised on the graph's thread once a pipeline's threads have stopped.
+    std::atomic<int> m_generation{0};
+    // The pipeline's failure went out already (elements report one failure several times).
+    bool m_failureReported = false;
+
     // An end of stream counts only when it belongs to the latest seek: the flushing seek hands
     // its sequence number on to the end it leads to, while an end posted by the playback before
     // the seek carries an older one. Without any seek yet, the first run's end counts.
-    // m_seekSeqnum is written on the caller's thread, m_endSeqnum by the bus handler.
+    // m_seekSeqnum is written on the graph's thread, m_endSeqnum by the bus handler.
     static constexpr qint64 kNoSeek = 0;    // no seek since the pipeline was built
     static constexpr qint64 kNotEnded = -1; // no end posted since the pipeline was built
     std::atomic<qint64> m_seekSeqnum{kNoSeek};

@@ -99,9 +99,8 @@ bool CDShowGraph::plugDecoders(GstPad* pad, GstElement* from, GstElement* to, co
 
 void CDShowGraph::failStream(const QString& text)
 {
-    QMutexLocker lock(&m_errorMutex);
-    if (m_errorText.isEmpty())
-        m_errorText = text;
+    recordError(text);
+    post(BusEvent::Error, text);
 }
 
 void CDShowGraph::dropSoundChain()

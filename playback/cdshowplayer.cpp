@@ -4,11 +4,24 @@
 
 namespace talvo {
 
-CDShowPlayer::CDShowPlayer() = default;
+CDShowPlayer::CDShowPlayer(QObject* parent) : QObject(parent) {}
 
 CDShowPlayer::~CDShowPlayer()
 {
     Close();
+}
+
+void CDShowPlayer::makeGraph()
+{
+    m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);
+    connect(m_graph.get(), &CDShowGraph::cued, this, &CDShowPlayer::cued);
+    connect(m_graph.get(), &CDShowGraph::refused, this, [this](const QString& reason) {
+        m_open = false;
+        emit refused(reason);
+    });
+    connect(m_graph.get(), &CDShowGraph::seeked, this, &CDShowPlayer::seeked);
+    connect(m_graph.get(), &CDShowGraph::ended, this, &CDShowPlayer::ended);
+    connect(m_graph.get(), &CDShowGraph::failed, this, &CDShowPlayer::failed);
 }
 
 void CDShowPlayer::Attach(VideoFrameTarget* front, VideoFrameTarget* rear)
@@ -17,53 +30,50 @@ void CDShowPlayer::Attach(VideoFrameTarget* front, VideoFrameTarget* rear)
     m_front = front;
     m_rear = rear;
     if (!m_graph)
-        m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);
+        makeGraph();
+    m_open = true;
 }
 
-int CDShowPlayer::Open(const QString& path, const std::function<void()>& whileCueing)
+int CDShowPlayer::Open(const QString& path, const CameraPictures& pictures, qint64 startMs)
 {
     if (!m_front || path.isEmpty())
         return 0;
-    if (m_graph) {
-        // No rewind first: the graph goes away here, and a seek would decode its first frames
-        // again for nobody.
-        m_graph->Stop();
-        Close();
-    }
-    m_graph = std::make_unique<CDShowGraph>(m_mode, m_front, m_rear, m_parserOption);
+    if (!m_graph)
+        makeGraph();
     m_graph->SetVolume(m_volume / 100.0);
-    const HResult result = m_graph->Load(path, whileCueing);
+    const EngineResult result = m_graph->Load(path, pictures, startMs);
     // A graph that could not be built would refuse to play: the recording is not available.
-    if (result == kS_FALSE || Failed(result)) {
-        Close();
-        return 0;
-    }
-    return 1;
+    m_open = result == EngineResult::Ok;
+    if (!m_open)
+        m_graph->ReleaseGraph();
+    return m_open ? 1 : 0;
 }
 
 int CDShowPlayer::Close()
 {
-    m_graph.reset();
+    if (m_graph)
+        m_graph->ReleaseGraph();
+    m_open = false;
     return 1;
 }
 
 qint64 CDShowPlayer::GetDurationMs() const
 {
-    if (!m_graph)
+    if (!graph())
         return 0;
     qint64 duration = 0;
     m_graph->GetDuration(&duration);
-    return duration / 10000;
+    return duration / CDShowGraph::kUnitsPerMs;
 }
 
 int CDShowPlayer::GetVideoStreamCount() const
 {
-    return m_graph ? m_graph->GetVideoStreamCount() : 0;
+    return graph() ? m_graph->GetVideoStreamCount() : 0;
 }
 
 int CDShowPlayer::SetRate(float rate)
 {
-    if (!m_graph || !m_graph->HasFilterGraph())
+    if (!graph() || !m_graph->HasFilterGraph())
         return 0;
     const PlayState before = m_graph->GetState();
     m_graph->Pause();
@@ -75,29 +85,29 @@ int CDShowPlayer::SetRate(float rate)
 
 int CDShowPlayer::SeekMs(int ms)
 {
-    if (!m_graph)
+    if (!graph())
         return 1;
-    return m_graph->SetPosition(static_cast<qint64>(ms) * 10000) == kS_OK ? 1 : 0;
+    return m_graph->SetPosition(static_cast<qint64>(ms) * CDShowGraph::kUnitsPerMs) == EngineResult::Ok ? 1 : 0;
 }
 
-HResult CDShowPlayer::SetBrightness(int channel, int value)
+EngineResult CDShowPlayer::SetBrightness(int channel, int value)
 {
-    if (!m_graph || !m_graph->HasFilterGraph())
-        return 1;
+    if (!graph() || !m_graph->HasFilterGraph())
+        return EngineResult::Ok;
     return m_graph->SetBrightness(channel, value);
 }
 
-HResult CDShowPlayer::SetMirror(int channel, bool mirrored)
+EngineResult CDShowPlayer::SetMirror(int channel, bool mirrored)
 {
-    if (!m_graph || !m_graph->HasFilterGraph())
-        return 1;
+    if (!graph() || !m_graph->HasFilterGraph())
+        return EngineResult::Ok;
     return m_graph->SetMirror(channel, mirrored);
 }
 
 bool CDShowPlayer::GrabFrame(int index, QImage& image) const
 {
     QImage current;
-    if (!m_graph || !m_graph->GetCurrentImage(index, &current))
+    if (!graph() || !m_graph->GetCurrentImage(index, &current))
         return false;
     // The graph hands out a picture of its own, already in 32 bits: no second copy of a full
     // frame (megabytes of fresh memory per grab).

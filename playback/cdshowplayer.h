@@ -1,49 +1,51 @@
 #pragma once
 // The long-lived player of a window that shows video: bound once to its front and rear frame
-// targets, it opens and closes recordings, each into a fresh CDShowGraph.
+// targets, it opens and closes recordings in its graph and passes on what the graph reports.
 
 #include "playback/cdshowgraph.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace talvo {
 
 class VideoFrameTarget;
 
-class CDShowPlayer
+class CDShowPlayer : public QObject
 {
+    Q_OBJECT
+
 public:
-    CDShowPlayer();
-    ~CDShowPlayer();
+    explicit CDShowPlayer(QObject* parent = nullptr);
+    ~CDShowPlayer() override;
     CDShowPlayer(const CDShowPlayer&) = delete;
     CDShowPlayer& operator=(const CDShowPlayer&) = delete;
 
-    // Binds the two frame targets (they must outlive the player's graphs) and creates an empty
-    // graph object until the first Open.
+    // Binds the two frame targets (they must outlive the player) and creates an empty graph
+    // object until the first Open.
     void Attach(VideoFrameTarget* front, VideoFrameTarget* rear);
 
-    // 1 when the recording was accepted (first frame shown, stopped), 0 when it was refused.
-    // whileCueing runs while the first frames are decoded (see CDShowGraph::Load); graph() is
-    // the new graph by then.
-    int Open(const QString& path, const std::function<void()>& whileCueing = {});
+    // 1 when the recording was accepted and is cueing (cued() or refused() follows), 0 when it
+    // was refused at once. The pictures and the start position are those of the first frames.
+    int Open(const QString& path, const CameraPictures& pictures = {}, qint64 startMs = 0);
     // Always 1. Afterwards graph() is null.
     int Close();
 
-    CDShowGraph* graph() const { return m_graph.get(); }
+    // The graph of the recording open or cueing; null while none is.
+    CDShowGraph* graph() const { return m_open ? m_graph.get() : nullptr; }
     qint64 GetDurationMs() const;
     int GetVideoStreamCount() const;
     // Stores the rate; a running graph is paused and run again so that it takes effect, any
     // other graph is left paused. 0 when nothing is open.
     int SetRate(float rate);
     int SeekMs(int ms);
-    // Picture settings of one camera (1 front, 2 rear): 1 when nothing is open, 0 for a camera
-    // the recording does not have.
-    HResult SetBrightness(int channel, int value);
-    HResult SetMirror(int channel, bool mirrored);
+    // Picture settings of one camera (1 front, 2 rear): Ok when nothing is open, NoInterface for
+    // a camera the recording does not have.
+    EngineResult SetBrightness(int channel, int value);
+    EngineResult SetMirror(int channel, bool mirrored);
     // A copy of the frame the renderer shows now (0 front, 1 rear), 32 bits per pixel.
     bool GrabFrame(int index, QImage& image) const;
 
@@ -54,11 +56,24 @@ public:
     void setParserOption(int option) { m_parserOption = option; }
     int parserOption() const { return m_parserOption; }
 
+signals:
+    // The graph's reports, for the recording open now (see CDShowGraph).
+    void cued();
+    void refused(const QString& reason);
+    void seeked();
+    void ended();
+    void failed(const QString& reason);
+
 private:
+    void makeGraph();
+
     int m_mode = 0;
     VideoFrameTarget* m_front = nullptr;
     VideoFrameTarget* m_rear = nullptr;
+    // One graph object for the player's life: it reports through queued events, and an object
+    // replaced while one of its own events runs would be deleted under its own feet.
     std::unique_ptr<CDShowGraph> m_graph;
+    bool m_open = false;
     int m_parserOption = 1;
     int m_volume = 100;
 };

@@ -2,15 +2,17 @@
 
 #include "core/playerkeys.h"
 #include "i18n/labels.h"
+#include "playback/cdshowplayer.h"
 #include "playback/cqrxvideoview.h"
 #include "skin/cskinstatic.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
-CFullScreenDlg::CFullScreenDlg(talvo::IPlayerKeys* keys, const talvo::OwnerLook& look, QWidget* owner)
+CFullScreenDlg::CFullScreenDlg(talvo::IPlayerKeys* keys, const talvo::OwnerLook& look, QWidget* owner,
+                               talvo::CDShowPlayer* player)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_keys(keys),
-      m_look(look)
+      m_look(look), m_player(player)
 {
     setFocusPolicy(Qt::StrongFocus);
 
@@ -19,7 +21,6 @@ CFullScreenDlg::CFullScreenDlg(talvo::IPlayerKeys* keys, const talvo::OwnerLook&
     m_rear = new CQrxVideoView(this);
     m_rear->setWindowTitle(QStringLiteral("Video window 2"));
     m_rear->hide();
-    m_player.Attach(m_front->target(), m_rear->target());
 
     m_cameraLabel = MakeLabel(talvo::LabelText(talvo::Label::Camera1, look.languageIndex));
     m_helpLine = MakeLabel(talvo::LabelText(talvo::Label::FullScreenHelp, look.languageIndex));
@@ -57,7 +58,7 @@ void CFullScreenDlg::LayOut()
 
 bool CFullScreenDlg::hasTwoVideos() const
 {
-    const talvo::CDShowGraph* graph = m_player.graph();
+    const talvo::CDShowGraph* graph = m_player ? m_player->graph() : nullptr;
     return graph && graph->GetVideoStreamCount() > 1;
 }
 
@@ -96,7 +97,7 @@ void CFullScreenDlg::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (hasTwoVideos() && m_player.graph()->GetState() == talvo::kStateRunning)
+        if (hasTwoVideos() && m_player->graph()->GetState() == talvo::kStateRunning)
             SwapCamera();
         break;
     case Qt::Key_1:
@@ -125,7 +126,7 @@ void CFullScreenDlg::showEvent(QShowEvent*)
     m_front->show();
     m_rear->hide();
     m_cameraLabel->setText(talvo::LabelText(talvo::Label::Camera1, m_look.languageIndex));
-    if (talvo::CDShowGraph* graph = m_player.graph(); graph && graph->HasFilterGraph())
+    if (talvo::CDShowGraph* graph = m_player ? m_player->graph() : nullptr; graph && graph->HasFilterGraph())
         graph->RepaintVideo();
     activateWindow();
     setFocus();

@@ -1,9 +1,8 @@
 #pragma once
 // The full-screen window: one camera at a time over a whole screen, with the camera's name and a
-// line of key help above it. It has its own player, into which the main window opens the same
-// recording; its keys run the main window's player commands.
+// line of key help above it. It shows the playback session's full-screen player, which holds the
+// same recording as the main one; its keys run the main window's player commands.
 
-#include "playback/cdshowplayer.h"
 #include "skin/ownerlook.h"
 
 #include <QRect>
@@ -13,8 +12,9 @@ class CQrxVideoView;
 class CSkinStatic;
 
 namespace talvo {
+class CDShowPlayer;
 class IPlayerKeys;
-}
+} // namespace talvo
 
 class CFullScreenDlg : public QWidget
 {
@@ -25,11 +25,12 @@ public:
     static constexpr int kTitleHeight = 40;
     static constexpr int kCameraLabelWidth = 100;
 
-    // Created hidden; keys must outlive the window.
-    CFullScreenDlg(talvo::IPlayerKeys* keys, const talvo::OwnerLook& look, QWidget* owner);
+    // Created hidden; keys and the player it shows (null: none yet) must outlive the window.
+    CFullScreenDlg(talvo::IPlayerKeys* keys, const talvo::OwnerLook& look, QWidget* owner,
+                   talvo::CDShowPlayer* player = nullptr);
     ~CFullScreenDlg() override;
 
-    talvo::CDShowPlayer& player() { return m_player; }
+    talvo::CDShowPlayer* player() const { return m_player; }
     CQrxVideoView* frontView() const { return m_front; }
     CQrxVideoView* rearView() const { return m_rear; }
     CSkinStatic* cameraLabel() const { return m_cameraLabel; }
@@ -58,6 +59,5 @@ private:
     CQrxVideoView* m_rear = nullptr;  // child
     CSkinStatic* m_cameraLabel = nullptr;
     CSkinStatic* m_helpLine = nullptr;
-    // Destroyed before the children: its graph stops drawing before the views' targets go.
-    talvo::CDShowPlayer m_player;
+    talvo::CDShowPlayer* m_player; // not owned
 };

@@ -108,7 +108,8 @@ QImage FrameRenderer::convert(GstSample* sample, QSize size, Conversion& convers
 
 void FrameRenderer::present(GstSample* sample)
 {
-    const QImage image = m_target ? convert(sample, m_target->displaySize(), m_display) : QImage();
+    const QImage image =
+        m_target && !m_held.load() ? convert(sample, m_target->displaySize(), m_display) : QImage();
     {
         QMutexLocker lock(&m_sampleMutex);
         if (m_last)
@@ -167,6 +168,13 @@ QImage FrameRenderer::fullFrame() const
     const QImage image = convert(sample, QSize(), m_full);
     gst_sample_unref(sample);
     return image;
+}
+
+void FrameRenderer::setHeld(bool held)
+{
+    const bool wasHeld = m_held.exchange(held);
+    if (wasHeld && !held)
+        presentAgain();
 }
 
 void FrameRenderer::clear()

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QSize>
 
+#include <atomic>
+
 typedef struct _GstSample GstSample;
 struct SwsContext;
 
@@ -33,6 +35,9 @@ public:
     // before the first frame or for a stream without a frame rate.
     bool lastFrameTime(qint64* streamTime, qint64* frameDuration) const;
     void clear();
+    // Held, frames are kept (for presentAgain and grabs) but not shown: the frames a graph decodes
+    // on its way to a start position never reach the window.
+    void setHeld(bool held);
 
 private:
     // One conversion set-up: libswscale keeps its context while the input format and the output
@@ -49,6 +54,7 @@ private:
     QImage convert(GstSample* sample, QSize size, Conversion& conversion) const;
 
     VideoFrameTarget* m_target;
+    std::atomic<bool> m_held{false};
     mutable QMutex m_sampleMutex;
     GstSample* m_last = nullptr; // protected by m_sampleMutex
     // Frames for the window (a new picture each: the window keeps it while it paints), and

@@ -2,12 +2,12 @@
 
 namespace talvo {
 
-HResult CStreamParser::Load(const QString& path)
+EngineResult CStreamParser::Load(const QString& path)
 {
     m_pins.clear();
     m_container = ContainerTypeOf(path);
     if (!m_reader.open(path))
-        return kE_FAIL;
+        return EngineResult::Failed;
     int video = 0;
     for (const StreamInfo& stream : m_reader.streams()) {
         ParserPin pin;
@@ -23,16 +23,16 @@ HResult CStreamParser::Load(const QString& path)
         pin.pcm = stream.pcm;
         m_pins.push_back(pin);
     }
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
-HResult CStreamParser::SetOption(int value)
+EngineResult CStreamParser::SetOption(int value)
 {
     m_option = value;
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
-HResult CStreamParser::ReadTextSample(char* buffer, int* size, int* timeMs)
+EngineResult CStreamParser::ReadTextSample(char* buffer, int* size, int* timeMs)
 {
     return m_reader.readSample(buffer, size, timeMs);
 }

@@ -3,7 +3,7 @@
 // ("Video 1", "Video 2" in file order, front camera first, and "Audio") and hands out the timed
 // text samples. The pixels and the sound themselves flow through the GStreamer demuxer.
 
-#include "playback/hresult.h"
+#include "playback/engineresult.h"
 #include "playback/textsamplereader.h"
 
 #include <QString>
@@ -17,9 +17,9 @@ class IStreamParseControl
 {
 public:
     virtual ~IStreamParseControl() = default;
-    virtual HResult SetOption(int value) = 0;
-    // One sample per call in file order: kS_OK, then kEndOfSamples (or kE_FAIL on an error).
-    virtual HResult ReadTextSample(char* buffer, int* size, int* timeMs) = 0;
+    virtual EngineResult SetOption(int value) = 0;
+    // One sample per call in file order: EngineResult::Ok, then EngineResult::EndOfSamples (or EngineResult::Failed on an error).
+    virtual EngineResult ReadTextSample(char* buffer, int* size, int* timeMs) = 0;
 };
 
 struct ParserPin
@@ -33,11 +33,11 @@ struct ParserPin
 class CStreamParser : public IStreamParseControl
 {
 public:
-    // Loads the file: kS_OK, or kE_FAIL when it is not a recording this parser can read.
-    HResult Load(const QString& path);
+    // Loads the file: EngineResult::Ok, or EngineResult::Failed when it is not a recording this parser can read.
+    EngineResult Load(const QString& path);
 
-    HResult SetOption(int value) override;
-    HResult ReadTextSample(char* buffer, int* size, int* timeMs) override;
+    EngineResult SetOption(int value) override;
+    EngineResult ReadTextSample(char* buffer, int* size, int* timeMs) override;
 
     const std::vector<ParserPin>& pins() const { return m_pins; }
     ContainerType container() const { return m_container; }

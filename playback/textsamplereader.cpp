@@ -216,7 +216,7 @@ void TextSampleReader::indexTextSamples()
     m_useIndex = hasText && !m_index.empty();
 }
 
-HResult TextSampleReader::copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp,
+EngineResult TextSampleReader::copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp,
                                      char* buffer, int* size, int* timeMs) const
 {
     const AVStream* stream = m_context->streams[streamIndex];
@@ -238,16 +238,16 @@ HResult TextSampleReader::copySample(int streamIndex, const uint8_t* data, int l
     const int64_t ms = av_rescale_q(timestamp, stream->time_base, AVRational{1, 1000});
     if (timeMs)
         *timeMs = static_cast<int>(std::clamp<int64_t>(ms, 0, INT32_MAX));
-    return kS_OK;
+    return EngineResult::Ok;
 }
 
-HResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
+EngineResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
 {
     if (!m_context || !m_packet || !buffer || !size || *size <= 0)
-        return kE_FAIL;
+        return EngineResult::Failed;
     if (m_useIndex) {
         if (m_nextIndexed >= m_index.size())
-            return kEndOfSamples;
+            return EngineResult::EndOfSamples;
         const IndexedSample& sample = m_index[m_nextIndexed];
         const int length = std::clamp(sample.size, 0, kLongestSample);
         if (sample.position < m_windowStart ||
@@ -265,7 +265,7 @@ HResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
             if (!m_window.empty() && ::pread(m_file, m_window.data(), m_window.size(), sample.position) !=
                                          ssize_t(m_window.size())) {
                 m_window.clear();
-                return kE_FAIL; // the file was cut short or the card is gone
+                return EngineResult::Failed; // the file was cut short or the card is gone
             }
         }
         ++m_nextIndexed;
@@ -275,9 +275,9 @@ HResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
     for (;;) {
         const int result = av_read_frame(m_context, m_packet);
         if (result == AVERROR_EOF)
-            return kEndOfSamples;
+            return EngineResult::EndOfSamples;
         if (result < 0)
-            return kE_FAIL;
+            return EngineResult::Failed;
         const int index = m_packet->stream_index;
         if (index < 0 || index >= static_cast<int>(m_streams.size()) ||
             m_streams[index].kind != StreamInfo::Text) {
@@ -285,7 +285,7 @@ HResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
             continue;
         }
         const int64_t timestamp = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
-        const HResult hr = copySample(index, m_packet->data, m_packet->size, timestamp, buffer, size, timeMs);
+        const EngineResult hr = copySample(index, m_packet->data, m_packet->size, timestamp, buffer, size, timeMs);
         av_packet_unref(m_packet);
         return hr;
     }

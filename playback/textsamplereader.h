@@ -3,7 +3,7 @@
 // Only the container is parsed: no stream is decoded and every other stream is discarded, so a
 // ten-minute recording is read in tens of milliseconds.
 
-#include "playback/hresult.h"
+#include "playback/engineresult.h"
 
 #include <QString>
 
@@ -62,8 +62,8 @@ public:
 
     // The next text sample: copied into buffer as a NUL-terminated byte string (cut to
     // *size - 1 bytes), its time from the start of the recording in ms into *timeMs. Answers
-    // kS_OK, kEndOfSamples when there are no more, kE_FAIL on a read error or without a file.
-    HResult readSample(char* buffer, int* size, int* timeMs);
+    // EngineResult::Ok, EngineResult::EndOfSamples when there are no more, EngineResult::Failed on a read error or without a file.
+    EngineResult readSample(char* buffer, int* size, int* timeMs);
 
 private:
     // Where each text sample lies in the file, from the container's index, in file order.
@@ -76,7 +76,7 @@ private:
     };
 
     void indexTextSamples();
-    HResult copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp, char* buffer,
+    EngineResult copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp, char* buffer,
                        int* size, int* timeMs) const;
     static int readFile(void* self, uint8_t* buffer, int size);
     static int64_t seekFile(void* self, int64_t offset, int whence);

@@ -62,7 +62,7 @@ RecordingListFill FillRecordingList(const RecordingCatalogue& catalogue, int ope
         if (index == openIndex)
             fill.currentListIndex = static_cast<int>(fill.lines.size());
         fill.lines.push_back({RecordingLineText(entry, languageIndex), kLineOrdinary});
-        fill.playOrder.append(QString::number(index));
+        fill.playOrder.append(index);
     }
 
     if (fill.lines.empty())

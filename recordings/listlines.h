@@ -50,7 +50,7 @@ struct RecordingListFill
 {
     int visibleList = 0; // kRecordingListShort or kRecordingListScrolled; 0 when both stay hidden
     std::vector<RecordingListLine> lines;
-    QStringList playOrder;     // each line's catalogue index, for the main window's play-order list
+    QList<int> playOrder;      // each line's catalogue index: the play order
     int currentListIndex = -1; // line of the open recording; -1 when it is not shown
 };
 

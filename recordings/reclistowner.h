@@ -38,10 +38,10 @@ public:
     virtual KindFilters kindFilters() const = 0;
     virtual bool isAscendingShown() const = 0;
 
-    // The hidden play-order list: one catalogue index (as decimal text) per line of the visible
+    // The play order: one catalogue index per line of the visible
     // list, in the same order.
-    virtual void setPlayOrder(const QStringList& order) = 0;
-    virtual const QStringList& playOrder() const = 0;
+    virtual void setPlayOrder(const QList<int>& order) = 0;
+    virtual const QList<int>& playOrder() const = 0;
     virtual int currentListIndex() const = 0;
     virtual void setCurrentListIndex(int index) = 0;
 

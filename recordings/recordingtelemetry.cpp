@@ -28,7 +28,7 @@ TelemetryTables ReadRecordingTelemetry(const QString& path)
     return LoadTelemetry(
         durationMs,
         [&reader](char* buffer, int* size, int* timeMs) {
-            return reader.readSample(buffer, size, timeMs) == kS_OK ? 0 : 1;
+            return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
         },
         nullptr, PositionSourcesFor(path, static_cast<int>(durationMs / 1000)));
 }

@@ -43,7 +43,7 @@ public:
     int openIndex = -1;
     KindFilters filters{true, true, true};
     bool ascending = true;
-    QStringList order;
+    QList<int> order;
     int listIndex = -1;
     bool fullScreen = false;
     bool twoStreams = false;
@@ -80,8 +80,8 @@ public:
     int recordingNumber() const override { return openIndex; }
     KindFilters kindFilters() const override { return filters; }
     bool isAscendingShown() const override { return ascending; }
-    void setPlayOrder(const QStringList& playOrder) override { order = playOrder; }
-    const QStringList& playOrder() const override { return order; }
+    void setPlayOrder(const QList<int>& playOrder) override { order = playOrder; }
+    const QList<int>& playOrder() const override { return order; }
     int currentListIndex() const override { return listIndex; }
     void setCurrentListIndex(int index) override { listIndex = index; }
     void SelectListEntry(int index) override

@@ -103,10 +103,10 @@ TEST(FillRecordingList, OrderFiltersAndTheOpenRecording)
         {true, {false, false, true}, 5, {2, 5}, 1},
     };
     for (const Case& c : cases) {
-        QStringList playOrder;
+        QList<int> playOrder;
         for (const int index : c.order)
-            playOrder << QString::number(index);
-        SCOPED_TRACE(playOrder.join(QLatin1Char(',')).toStdString());
+            playOrder << index;
+        SCOPED_TRACE(testing::PrintToString(std::vector<int>(playOrder.begin(), playOrder.end())));
         const RecordingListFill fill =
             FillRecordingList(catalogue, c.openIndex, c.ascending, c.filters, kLanguageEnglish);
         EXPECT_EQ(fill.playOrder, playOrder);

@@ -141,21 +141,21 @@ TEST_F(CommandsTest, FullScreenTakesOverThePausedSecondAndHandsItBack)
     EXPECT_FALSE(dlg().videoView()->isVisible());
     EXPECT_FALSE(dlg().secondVideo()->isVisible());
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
-    EXPECT_EQ(StateOf(full->player()), kStateRunning);
+    EXPECT_EQ(StateOf(*full->player()), kStateRunning);
     EXPECT_NE(StateOf(dlg().player()), kStateRunning) << "only the window shown plays";
-    const int takenOver = SecondOf(full->player());
+    const int takenOver = SecondOf(*full->player());
     EXPECT_GE(takenOver, 12);
     EXPECT_LE(takenOver, 13);
     EXPECT_EQ(full->cameraLabel()->text(), LabelText(Label::Camera1, dlg().languageIndex()));
     EXPECT_FALSE(dlg().button(IDC_CAPTURE)->isEnabled()) << "no capture of the full-screen picture";
 
     // Escape in the full-screen window leaves it; the main window plays on from there.
-    ASSERT_TRUE(h.WaitFor([&] { return SecondOf(full->player()) >= 13; }, 5000));
+    ASSERT_TRUE(h.WaitFor([&] { return SecondOf(*full->player()) >= 13; }, 5000));
     QTest::keyClick(full, Qt::Key_Escape);
     EXPECT_FALSE(full->isVisible());
     EXPECT_TRUE(dlg().videoView()->isVisible());
     EXPECT_EQ(StateOf(dlg().player()), kStateRunning);
-    EXPECT_NE(StateOf(full->player()), kStateRunning);
+    EXPECT_NE(StateOf(*full->player()), kStateRunning);
     EXPECT_GE(SecondOf(dlg().player()), 13);
     EXPECT_TRUE(h.WaitFor([&] { return dlg().secondVideo()->isVisible(); }, 2000))
         << "the rear camera's window comes back";
@@ -196,7 +196,7 @@ TEST_F(CommandsTest, OpeningAnotherRecordingLeavesFullScreen)
     ASSERT_TRUE(dlg().isFullScreenShown());
     dlg().OnNextFile();
     EXPECT_FALSE(dlg().isFullScreenShown());
-    EXPECT_EQ(dlg().fullScreen()->player().graph(), nullptr) << "its player let the old recording go";
+    EXPECT_EQ(dlg().fullScreen()->player()->graph(), nullptr) << "its player let the old recording go";
     EXPECT_EQ(dlg().currentListIndex(), kFirstLine + 1);
 }
 

@@ -118,7 +118,7 @@ protected:
     int LineOf(const QString& stem)
     {
         for (int line = 0; line < dlg().playOrder().size(); ++line) {
-            if (dlg().catalogue()[dlg().playOrder()[line].toUInt()].stem == stem)
+            if (dlg().catalogue()[std::size_t(dlg().playOrder()[line])].stem == stem)
                 return line;
         }
         ADD_FAILURE() << "no line for " << stem.toStdString();
@@ -257,7 +257,7 @@ TEST_F(ExportTest, CtrlEExportsKmlByTheChosenFilterAndTheNextExportStartsInTheSa
     ASSERT_GE(fixes.size(), 2u);
     // Newest first: list lines and catalogue places no longer coincide.
     h.ClickButton(layout::IDC_SORT_ASCENDING);
-    ASSERT_NE(dlg().playOrder().value(0), QStringLiteral("0"));
+    ASSERT_NE(dlg().playOrder().value(0), 0);
     QObject context;
     bool dialogSeen = false;
     OnNextFileDialog(&context, [&](QFileDialog& dialog) {

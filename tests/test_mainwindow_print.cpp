@@ -214,7 +214,7 @@ TEST_F(PrintTest, RecordingWithoutGpsShowsNoMapAndNoGpsInfo)
     // DCIM/PARKING/260115_031245_M0.mp4 never has a fix.
     int line = -1;
     for (int i = 0; i < int(dlg().playOrder().size()); ++i) {
-        const int index = dlg().playOrder()[i].toInt();
+        const int index = dlg().playOrder()[i];
         if (dlg().catalogue()[std::size_t(index)].stem.contains(QStringLiteral("031245")))
             line = i;
     }

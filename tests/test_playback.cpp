@@ -85,6 +85,35 @@ protected:
         return position / 10000;
     }
 
+    // Opens a recording and waits until its first frames are shown: true when it cued, false when
+    // it was refused (at once or while cueing).
+    bool open(const QString& path, const CameraPictures& pictures = {}, qint64 startMs = 0)
+    {
+        if (m_player.Open(path, pictures, startMs) != 1)
+            return false;
+        bool cued = false;
+        bool refused = false;
+        const QMetaObject::Connection a = QObject::connect(&m_player, &CDShowPlayer::cued, [&] { cued = true; });
+        const QMetaObject::Connection b =
+            QObject::connect(&m_player, &CDShowPlayer::refused, [&] { refused = true; });
+        WaitFor([&] { return cued || refused; }, 15000);
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        return cued;
+    }
+    bool open(const char* file) { return open(MediaPath(file)); }
+
+    // Waits until every seek, step and picture change asked for has settled.
+    void settle()
+    {
+        ASSERT_TRUE(WaitFor([&] { return !m_player.graph() || !m_player.graph()->isSeeking(); }, 5000));
+    }
+    void seekMs(int ms)
+    {
+        ASSERT_EQ(m_player.SeekMs(ms), 1);
+        settle();
+    }
+
     // What a capture would save now: both cameras at their own size (the generated recordings'
     // 640x360 front and 320x240 rear, red and blue swatches), on the given frame.
     void expectGrabs(int frame)
@@ -123,7 +152,7 @@ TEST(StreamParser, NamesTheStreamsAsPins)
     };
     for (const Case& c : cases) {
         CStreamParser parser;
-        ASSERT_EQ(parser.Load(MediaPath(c.file)), kS_OK) << c.file;
+        ASSERT_EQ(parser.Load(MediaPath(c.file)), EngineResult::Ok) << c.file;
         QStringList names;
         for (const ParserPin& pin : parser.pins())
             names.append(pin.name);
@@ -136,16 +165,16 @@ TEST(StreamParser, NamesTheStreamsAsPins)
 TEST(StreamParser, HandsOutEveryTextSampleInOrder)
 {
     CStreamParser parser;
-    ASSERT_EQ(parser.Load(MediaPath("drive.mp4")), kS_OK);
+    ASSERT_EQ(parser.Load(MediaPath("drive.mp4")), EngineResult::Ok);
     QList<int> times;
     QList<QByteArray> texts;
     for (;;) {
         char buffer[1024] = {};
         int size = sizeof buffer;
         int timeMs = -1;
-        const HResult hr = parser.ReadTextSample(buffer, &size, &timeMs);
-        if (hr != kS_OK) {
-            EXPECT_EQ(hr, kEndOfSamples);
+        const EngineResult hr = parser.ReadTextSample(buffer, &size, &timeMs);
+        if (hr != EngineResult::Ok) {
+            EXPECT_EQ(hr, EngineResult::EndOfSamples);
             break;
         }
         times.append(timeMs);
@@ -163,29 +192,29 @@ TEST(StreamParser, HandsOutEveryTextSampleInOrder)
     char buffer[1024] = {};
     int size = sizeof buffer;
     int timeMs = 0;
-    EXPECT_EQ(parser.ReadTextSample(buffer, &size, &timeMs), kEndOfSamples) << "the end stays the end";
+    EXPECT_EQ(parser.ReadTextSample(buffer, &size, &timeMs), EngineResult::EndOfSamples) << "the end stays the end";
 }
 
 TEST(StreamParser, CutsLongSamplesAndEndsAtOnceWithoutText)
 {
     CStreamParser parser;
-    ASSERT_EQ(parser.Load(MediaPath("drive.mp4")), kS_OK);
+    ASSERT_EQ(parser.Load(MediaPath("drive.mp4")), EngineResult::Ok);
     char small[8];
     std::memset(small, 'z', sizeof small);
     int size = sizeof small;
     int timeMs = -1;
-    ASSERT_EQ(parser.ReadTextSample(small, &size, &timeMs), kS_OK);
+    ASSERT_EQ(parser.ReadTextSample(small, &size, &timeMs), EngineResult::Ok);
     EXPECT_STREQ(small, "$GPRMC,");
 
     CStreamParser avi;
-    ASSERT_EQ(avi.Load(MediaPath("pcm.avi")), kS_OK);
+    ASSERT_EQ(avi.Load(MediaPath("pcm.avi")), EngineResult::Ok);
     char buffer[1024] = {};
     size = sizeof buffer;
-    EXPECT_EQ(avi.ReadTextSample(buffer, &size, &timeMs), kEndOfSamples);
+    EXPECT_EQ(avi.ReadTextSample(buffer, &size, &timeMs), EngineResult::EndOfSamples);
 
     CStreamParser missing;
-    EXPECT_EQ(missing.Load(MediaPath("no-such-file.mp4")), kE_FAIL);
-    EXPECT_EQ(missing.ReadTextSample(buffer, &size, &timeMs), kE_FAIL);
+    EXPECT_EQ(missing.Load(MediaPath("no-such-file.mp4")), EngineResult::Failed);
+    EXPECT_EQ(missing.ReadTextSample(buffer, &size, &timeMs), EngineResult::Failed);
 }
 
 // Reads every text sample of a file: the times, the texts and the answer that ended the read.
@@ -193,15 +222,15 @@ struct TextSamples
 {
     QList<int> times;
     QList<QByteArray> texts;
-    HResult end = kS_OK;
+    EngineResult end = EngineResult::Ok;
 };
 
 TextSamples ReadAllTextSamples(const QString& path)
 {
     TextSamples samples;
     CStreamParser parser;
-    if (parser.Load(path) != kS_OK) {
-        samples.end = kE_FAIL;
+    if (parser.Load(path) != EngineResult::Ok) {
+        samples.end = EngineResult::Failed;
         return samples;
     }
     for (;;) {
@@ -209,7 +238,7 @@ TextSamples ReadAllTextSamples(const QString& path)
         int size = sizeof buffer;
         int timeMs = -1;
         samples.end = parser.ReadTextSample(buffer, &size, &timeMs);
-        if (samples.end != kS_OK)
+        if (samples.end != EngineResult::Ok)
             return samples;
         samples.times.append(timeMs);
         samples.texts.append(QByteArray(buffer));
@@ -221,7 +250,7 @@ TEST(StreamParser, SameSamplesWithoutAnIndexAndAnErrorWhenTheFileEndsEarly)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const TextSamples whole = ReadAllTextSamples(MediaPath("drive.mp4"));
-    ASSERT_EQ(whole.end, kEndOfSamples);
+    ASSERT_EQ(whole.end, EngineResult::EndOfSamples);
 
     // A fragmented file has no index of its samples up front: they are read through the demuxer.
     const QString fragmented = dir.filePath(u"fragmented.mp4"_s);
@@ -229,7 +258,7 @@ TEST(StreamParser, SameSamplesWithoutAnIndexAndAnErrorWhenTheFileEndsEarly)
                            u"-movflags"_s, u"frag_keyframe+empty_moov"_s, fragmented}));
     // (ffmpeg's remux may add an empty sample and move the times by a few ms: compare the texts.)
     const TextSamples read = ReadAllTextSamples(fragmented);
-    EXPECT_EQ(read.end, kEndOfSamples);
+    EXPECT_EQ(read.end, EngineResult::EndOfSamples);
     QList<QByteArray> texts = read.texts;
     texts.removeAll(QByteArray());
     EXPECT_TRUE(texts == whole.texts) << texts.size() << " samples against " << whole.texts.size();
@@ -241,7 +270,7 @@ TEST(StreamParser, SameSamplesWithoutAnIndexAndAnErrorWhenTheFileEndsEarly)
     QFile file(front);
     ASSERT_TRUE(file.resize(file.size() / 2));
     const TextSamples cut = ReadAllTextSamples(front);
-    EXPECT_EQ(cut.end, kE_FAIL);
+    EXPECT_EQ(cut.end, EngineResult::Failed);
     EXPECT_GT(cut.times.size(), 10);
     EXPECT_LT(cut.times.size(), whole.times.size());
     EXPECT_TRUE(cut.texts == whole.texts.mid(0, cut.texts.size()));
@@ -279,7 +308,7 @@ TEST_F(PlaybackTest, BuildsTheChainsEachRecordingNeeds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_EQ(m_player.Open(MediaPath(c.file)), 1);
+        ASSERT_TRUE(open(c.file));
         EXPECT_EQ(m_player.GetVideoStreamCount(), c.streams);
         const QStringList names = m_player.graph()->elementNames();
         for (const QString& name : c.present)
@@ -289,55 +318,73 @@ TEST_F(PlaybackTest, BuildsTheChainsEachRecordingNeeds)
     }
 }
 
-TEST_F(PlaybackTest, OpenShowsTheFirstFrameOfEachCameraAndStops)
+TEST_F(PlaybackTest, OpenCuesInTheBackgroundAndShowsTheFirstFrameOfEachCamera)
 {
-    // The caller's work while the first frames decode sees the new graph with its streams and
-    // duration, once.
-    int cueingCalls = 0;
-    const auto whileCueing = [&] {
-        ++cueingCalls;
-        ASSERT_NE(m_player.graph(), nullptr);
-        EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
-        EXPECT_EQ(m_player.GetDurationMs(), 30000);
-        EXPECT_NE(m_player.graph()->StreamParseControl(), nullptr);
-    };
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4"), whileCueing), 1);
-    EXPECT_EQ(cueingCalls, 1);
-    EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
+    // Open returns at once; the graph already answers for its streams and duration (the window
+    // reads the telemetry meanwhile), and says once when the first frames are there.
+    int cuedCount = 0;
+    QObject::connect(&m_player, &CDShowPlayer::cued, [&] { ++cuedCount; });
+    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    ASSERT_NE(m_player.graph(), nullptr);
+    EXPECT_TRUE(m_player.graph()->isCueing());
+    EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
     EXPECT_EQ(m_player.GetDurationMs(), 30000);
+    EXPECT_NE(m_player.graph()->StreamParseControl(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return cuedCount > 0; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cuedCount, 1);
+    EXPECT_FALSE(m_player.graph()->isCueing());
+    EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
     expectGrabs(0);
     EXPECT_TRUE(WaitFor([&] { return m_front.frameCount() > 0 && m_rear.frameCount() > 0; }, 2000));
 
-    // One camera: no rear frame, and the rear settings are ignored.
-    ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+    // One camera: no rear frame, and the rear settings are not taken.
+    ASSERT_TRUE(open("one_camera.mp4"));
     QImage front;
     QImage rear;
     EXPECT_FALSE(m_player.GrabFrame(1, rear));
-    EXPECT_EQ(m_player.SetBrightness(2, 90), 0);
-    EXPECT_EQ(m_player.SetMirror(2, true), 0);
+    EXPECT_EQ(m_player.SetBrightness(2, 90), EngineResult::NoInterface);
+    EXPECT_EQ(m_player.SetMirror(2, true), EngineResult::NoInterface);
     EXPECT_TRUE(m_player.GrabFrame(0, front));
+}
+
+TEST_F(PlaybackTest, OpenAtAPositionWithPicturesShowsOnlyThatFrame)
+{
+    // The full-screen player opens where the main one is: the views never see the frames on the
+    // way there, and the picture settings are in place from the first frame.
+    CameraPictures pictures;
+    pictures[0].mirrored = true;
+    const quint64 frontBefore = m_front.frameCount();
+    ASSERT_TRUE(open(MediaPath("drive.mp4"), pictures, 12000));
+    EXPECT_EQ(positionMs() / 1000, 12);
+    EXPECT_EQ(FrameIndexOf(m_front.latestFrame(), true), 12 * kFps);
+    EXPECT_EQ(FrameIndexOf(m_rear.latestFrame()), 12 * kFps) << "the rear camera is not mirrored";
+    EXPECT_EQ(m_front.frameCount() - frontBefore, 1u) << "one frame reached the view: the one at 12 s";
+    QImage grabbed;
+    ASSERT_TRUE(m_player.GrabFrame(0, grabbed));
+    EXPECT_EQ(FrameIndexOf(grabbed, true), 12 * kFps);
 }
 
 TEST_F(PlaybackTest, StateTableAndWrongStateAnswers)
 {
     ASSERT_NE(m_player.graph(), nullptr);
     EXPECT_EQ(m_player.graph()->GetState(), kStateNothingLoaded);
-    EXPECT_EQ(m_player.graph()->Run(), kNotSetUp) << "an empty graph object refuses to run";
+    EXPECT_EQ(m_player.graph()->Run(), EngineResult::NotSetUp) << "an empty graph object refuses to run";
     EXPECT_EQ(m_player.GetDurationMs(), 0);
 
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    ASSERT_TRUE(open("drive.mp4"));
     CDShowGraph* graph = m_player.graph();
-    EXPECT_EQ(graph->Stop(), kVFW_E_WRONG_STATE);
-    EXPECT_EQ(graph->Run(), kS_OK);
+    EXPECT_EQ(graph->Stop(), EngineResult::WrongState);
+    EXPECT_EQ(graph->Run(), EngineResult::Ok);
     EXPECT_EQ(graph->GetState(), kStateRunning);
-    EXPECT_EQ(graph->Run(), kVFW_E_WRONG_STATE);
-    EXPECT_EQ(graph->Pause(), kS_OK);
+    EXPECT_EQ(graph->Run(), EngineResult::WrongState);
+    EXPECT_EQ(graph->Pause(), EngineResult::Ok);
     EXPECT_EQ(graph->GetState(), kStatePaused);
-    EXPECT_EQ(graph->Pause(), kS_OK);
-    EXPECT_EQ(graph->Stop(), kS_OK);
+    EXPECT_EQ(graph->Pause(), EngineResult::Ok);
+    EXPECT_EQ(graph->Stop(), EngineResult::Ok);
     EXPECT_EQ(graph->GetState(), kStateStopped);
-    EXPECT_EQ(graph->Run(), kS_OK);
-    EXPECT_EQ(graph->Stop(), kS_OK);
+    EXPECT_EQ(graph->Run(), EngineResult::Ok);
+    EXPECT_EQ(graph->Stop(), EngineResult::Ok);
 
     EXPECT_EQ(m_player.Close(), 1);
     EXPECT_EQ(m_player.graph(), nullptr);
@@ -345,8 +392,8 @@ TEST_F(PlaybackTest, StateTableAndWrongStateAnswers)
     EXPECT_EQ(m_player.GetVideoStreamCount(), 0);
     EXPECT_EQ(m_player.SetRate(1.5f), 0);
     // The picture settings answer alike with nothing open, so both players can be driven the same.
-    EXPECT_EQ(m_player.SetBrightness(1, 90), 1);
-    EXPECT_EQ(m_player.SetMirror(1, true), 1);
+    EXPECT_EQ(m_player.SetBrightness(1, 90), EngineResult::Ok);
+    EXPECT_EQ(m_player.SetMirror(1, true), EngineResult::Ok);
     EXPECT_TRUE(m_front.latestFrame().isNull()) << "a closed recording leaves no picture behind";
 }
 
@@ -377,9 +424,9 @@ TEST_F(PlaybackTest, SeekLandsOnTheFrameOfThatTime)
         SCOPED_TRACE(testing::Message() << c.file << " at " << c.ms << " ms");
         if (open != MediaPath(c.file)) {
             open = MediaPath(c.file);
-            ASSERT_EQ(m_player.Open(open), 1);
+            ASSERT_TRUE(this->open(open));
         }
-        EXPECT_EQ(m_player.SeekMs(c.ms), 1);
+        seekMs(c.ms);
         QImage front;
         ASSERT_TRUE(m_player.GrabFrame(0, front));
         EXPECT_EQ(FrameIndexOf(front), c.frame);
@@ -410,33 +457,47 @@ TEST_F(PlaybackTest, FrameStepsLandOnEveryFrameOfBothCameras)
     };
     for (const Case& c : {Case{"drive.mp4", 30}, Case{"hevc.mp4", 6}}) {
         SCOPED_TRACE(c.file);
-        ASSERT_EQ(m_player.Open(MediaPath(c.file)), 1);
+        ASSERT_TRUE(open(c.file));
         CDShowGraph* graph = m_player.graph();
         EXPECT_FALSE(graph->StepFrames(-1)) << "nothing comes before the first frame";
         expectFrame(0);
         for (int frame = 1; frame <= 30; ++frame) {
             ASSERT_TRUE(graph->StepFrames(1));
+            settle();
             expectFrame(frame);
         }
         for (int frame = 29; frame >= 0; --frame) {
             ASSERT_TRUE(graph->StepFrames(-1));
+            settle();
             expectFrame(frame);
         }
         EXPECT_FALSE(graph->StepFrames(-1));
         expectFrame(0);
 
+        // Steps given faster than the frames come (a key held down) go on from the frame on its
+        // way: none is lost or taken twice.
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(graph->StepFrames(1));
+        settle();
+        expectFrame(5);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(graph->StepFrames(-1));
+        settle();
+        expectFrame(0);
+
         // The last frame: no step past it, and back from it one frame.
         const int last = c.seconds * kFps - 1;
-        ASSERT_EQ(m_player.SeekMs(last * 1000 / kFps + 10), 1);
+        seekMs(last * 1000 / kFps + 10);
         expectFrame(last);
         EXPECT_FALSE(graph->StepFrames(1));
         expectFrame(last);
         ASSERT_TRUE(graph->StepFrames(-1));
+        settle();
         expectFrame(last - 1);
         EXPECT_FALSE(graph->hasEnded());
 
         // Playing, frames are not stepped.
-        ASSERT_EQ(graph->Run(), kS_OK);
+        ASSERT_EQ(graph->Run(), EngineResult::Ok);
         EXPECT_FALSE(graph->StepFrames(1));
     }
 }
@@ -447,7 +508,7 @@ TEST_F(PlaybackTest, HevcRecordingPlaysToItsEndOnBothCamerasWithSound)
     // that size, while a grab (what a capture saves) keeps the camera's own size.
     m_front.setDisplaySize(QSize(320, 180));
     m_rear.setDisplaySize(QSize(160, 120));
-    ASSERT_EQ(m_player.Open(MediaPath("hevc.mp4")), 1);
+    ASSERT_TRUE(open("hevc.mp4"));
     EXPECT_EQ(m_player.GetDurationMs(), 6000);
     CDShowGraph* graph = m_player.graph();
     expectGrabs(0);
@@ -457,7 +518,7 @@ TEST_F(PlaybackTest, HevcRecordingPlaysToItsEndOnBothCamerasWithSound)
     // The first frame, shown at the opening, is handed over once more when playing starts.
     const quint64 frontBefore = m_front.frameCount();
     const quint64 rearBefore = m_rear.frameCount();
-    ASSERT_EQ(graph->Run(), kS_OK);
+    ASSERT_EQ(graph->Run(), EngineResult::Ok);
     ASSERT_TRUE(WaitFor([&] { return graph->hasEnded() || !graph->errorText().isEmpty(); }, 20000));
     EXPECT_TRUE(graph->errorText().isEmpty()) << graph->errorText().toStdString();
     EXPECT_TRUE(graph->elementNames().contains(u"sound-renderer"_s)) << "the sound played along";
@@ -472,7 +533,7 @@ TEST_F(PlaybackTest, HevcRecordingPlaysToItsEndOnBothCamerasWithSound)
 
 TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
 {
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
+    ASSERT_TRUE(open("drive.mp4"));
     EXPECT_EQ(m_player.SetRate(0.125f), 1);
     EXPECT_EQ(m_player.graph()->GetState(), kStatePaused) << "a stopped graph is left paused";
 
@@ -484,16 +545,17 @@ TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
     const Case cases[] = {{0.125f, 0.5f}, {4.0f, 2.0f}, {1.5f, 1.5f}, {1.0f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
-        m_player.SeekMs(2000);
+        seekMs(2000);
         m_player.SetRate(c.requested);
-        ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+        ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
         EXPECT_FLOAT_EQ(m_player.graph()->rate(), c.played);
-        // Let playback settle, then compare media time with wall time.
-        QThread::msleep(300);
+        // Let playback settle, then compare media time with wall time (the engine hears of its
+        // pipeline through the event loop, as the viewer runs it).
+        WaitFor([] { return false; }, 300);
         const qint64 start = positionMs();
         QElapsedTimer wall;
         wall.start();
-        QThread::msleep(1500);
+        WaitFor([] { return false; }, 1500);
         const double speed = double(positionMs() - start) / double(wall.elapsed());
         EXPECT_NEAR(speed, c.played, 0.25 * c.played);
         m_player.graph()->Pause();
@@ -502,14 +564,14 @@ TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
 
 TEST_F(PlaybackTest, RunAtTheEndStartsAgain)
 {
-    ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
-    m_player.SeekMs(9800);
-    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    ASSERT_TRUE(open("one_camera.mp4"));
+    seekMs(9800);
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
     ASSERT_TRUE(WaitFor([&] { return m_player.graph()->hasEnded(); }, 5000));
     EXPECT_EQ(positionMs(), m_player.GetDurationMs()) << "the end reads as the duration";
     EXPECT_EQ(m_player.graph()->GetState(), kStateRunning) << "the state is the last command";
     m_player.graph()->Pause();
-    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
     EXPECT_LT(positionMs(), 1500);
     EXPECT_FALSE(m_player.graph()->hasEnded());
 }
@@ -521,18 +583,18 @@ TEST_F(PlaybackTest, ASeekAsTheEndArrivesIsNotTakenForTheEnd)
     // read as the duration while the recording plays on.
     for (const char* file : {"one_camera.mp4", "drive.mp4", "pcm.avi"}) {
         SCOPED_TRACE(file);
-        ASSERT_EQ(m_player.Open(MediaPath(file)), 1);
+        ASSERT_TRUE(open(file));
         CDShowGraph* graph = m_player.graph();
         const qint64 duration = m_player.GetDurationMs();
         ASSERT_GT(duration, 2000);
-        ASSERT_EQ(graph->Run(), kS_OK);
+        ASSERT_EQ(graph->Run(), EngineResult::Ok);
         for (int round = 0; round < 5; ++round) {
             SCOPED_TRACE(round);
             m_player.SeekMs(static_cast<int>(duration) - 150);
             // No sleeping while waiting: the seek back has to come at once.
             QDeadlineTimer deadline(3000);
-            while (positionMs() < duration && !deadline.hasExpired()) {
-            }
+            while (positionMs() < duration && !deadline.hasExpired())
+                QCoreApplication::processEvents();
             ASSERT_EQ(positionMs(), duration);
             m_player.SeekMs(1000);
             EXPECT_FALSE(graph->hasEnded());
@@ -545,29 +607,32 @@ TEST_F(PlaybackTest, ASeekAsTheEndArrivesIsNotTakenForTheEnd)
         m_player.SeekMs(static_cast<int>(duration) - 150);
         ASSERT_TRUE(WaitFor([&] { return graph->hasEnded(); }, 3000));
         EXPECT_EQ(positionMs(), duration);
-        EXPECT_EQ(graph->Stop(), kS_OK);
+        EXPECT_EQ(graph->Stop(), EngineResult::Ok);
     }
 }
 
 TEST_F(PlaybackTest, BrightnessAndMirrorChangeTheGrabbedPicture)
 {
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
-    m_player.SeekMs(4000);
+    ASSERT_TRUE(open("drive.mp4"));
+    seekMs(4000);
     QImage plain;
     ASSERT_TRUE(m_player.GrabFrame(0, plain));
     const QRect area(0, 40, plain.width(), plain.height() - 40);
 
-    EXPECT_EQ(m_player.SetBrightness(1, 150), kS_OK);
+    EXPECT_EQ(m_player.SetBrightness(1, 150), EngineResult::Ok);
+    settle();
     QImage bright;
     ASSERT_TRUE(m_player.GrabFrame(0, bright));
     EXPECT_GT(MeanGray(bright, area), MeanGray(plain, area) + 40);
     m_player.SetBrightness(1, -150);
+    settle();
     QImage dark;
     ASSERT_TRUE(m_player.GrabFrame(0, dark));
     EXPECT_LT(MeanGray(dark, area), MeanGray(plain, area) - 40);
     m_player.SetBrightness(1, 0);
 
-    EXPECT_EQ(m_player.SetMirror(1, true), kS_OK);
+    EXPECT_EQ(m_player.SetMirror(1, true), EngineResult::Ok);
+    settle();
     QImage mirrored;
     ASSERT_TRUE(m_player.GrabFrame(0, mirrored));
     EXPECT_EQ(FrameIndexOf(mirrored, true), 4 * kFps);
@@ -576,7 +641,8 @@ TEST_F(PlaybackTest, BrightnessAndMirrorChangeTheGrabbedPicture)
     ASSERT_TRUE(m_player.GrabFrame(1, rear));
     EXPECT_EQ(FrameIndexOf(rear), 4 * kFps) << "the rear camera is not mirrored with the front";
 
-    EXPECT_EQ(m_player.SetMirror(1, false), kS_OK);
+    EXPECT_EQ(m_player.SetMirror(1, false), EngineResult::Ok);
+    settle();
     QImage unmirrored;
     ASSERT_TRUE(m_player.GrabFrame(0, unmirrored));
     EXPECT_EQ(FrameIndexOf(unmirrored), 4 * kFps);
@@ -618,10 +684,7 @@ TEST_F(BrokenFileTest, FilesThatAreNotRecordingsAreRefusedQuickly)
     for (const char* name : {"no_index.mp4", "empty.mp4", "notes.mp4", "missing.mp4", "clip.mov"}) {
         QElapsedTimer timer;
         timer.start();
-        bool cued = false;
-        EXPECT_EQ(m_player.Open(path(name), [&] { cued = true; }), 0) << name;
-        // Only the file without an index gets as far as a pipeline (its streams are still found).
-        EXPECT_EQ(cued, std::strcmp(name, "no_index.mp4") == 0) << name;
+        EXPECT_FALSE(open(path(name))) << name;
         EXPECT_EQ(m_player.graph(), nullptr) << name;
         EXPECT_LT(timer.elapsed(), 5000) << name;
     }
@@ -634,13 +697,13 @@ TEST_F(BrokenFileTest, FilesThatAreNotRecordingsAreRefusedQuickly)
     for (const char* name : {"pipe.mp4", "folder.mp4"}) {
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(m_player.Open(path(name)), 0) << name;
+        EXPECT_EQ(m_player.Open(path(name)), 0) << name << " is refused at once";
         TextSampleReader reader;
         EXPECT_FALSE(reader.open(path(name))) << name;
         EXPECT_LT(timer.elapsed(), 1000) << name;
     }
     // A refused file leaves the player ready for the next one.
-    EXPECT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+    EXPECT_TRUE(open("one_camera.mp4"));
 }
 
 TEST_F(BrokenFileTest, AGraphThatRefusedAFileLoadsTheNextOne)
@@ -656,45 +719,59 @@ TEST_F(BrokenFileTest, AGraphThatRefusedAFileLoadsTheNextOne)
     bytes.replace(data, bytes.size() - data, QByteArray(bytes.size() - data, '\x55'));
     write("undecodable.mp4", bytes);
     const QString good = MediaPath("drive.mp4");
+    // Waits for the graph's answer to a Load: true when it cued.
+    const auto cue = [](CDShowGraph& graph, const QString& file, QString* reason = nullptr) {
+        if (graph.Load(file) != EngineResult::Ok)
+            return false;
+        bool cued = false;
+        bool refused = false;
+        QObject context;
+        QObject::connect(&graph, &CDShowGraph::cued, &context, [&] { cued = true; });
+        QObject::connect(&graph, &CDShowGraph::refused, &context, [&](const QString& text) {
+            refused = true;
+            if (reason)
+                *reason = text;
+        });
+        WaitFor([&] { return cued || refused; }, 15000);
+        return cued;
+    };
     CDShowGraph fresh(2, &m_front, &m_rear, 1);
-    ASSERT_EQ(fresh.Load(good), kS_OK);
+    ASSERT_TRUE(cue(fresh, good));
     const QStringList oneGraph = fresh.elementNames();
     fresh.ReleaseGraph();
 
     CDShowGraph graph(2, &m_front, &m_rear, 1);
-    int cueingCalls = 0;
-    ASSERT_EQ(graph.Load(path("undecodable.mp4"), [&] { ++cueingCalls; }), kS_FALSE);
-    EXPECT_EQ(cueingCalls, 1) << "refused only once its pipeline had started";
-    // (The error can reach the bus just after the pipeline has given up.)
-    ASSERT_TRUE(WaitFor([&] { return !graph.errorText().isEmpty(); }, 2000))
-        << "it must fail in the pipeline";
+    QString reason;
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_FALSE(cue(graph, path("undecodable.mp4"), &reason));
+    EXPECT_LT(timer.elapsed(), 5000) << "refused on the decoder's error, not after the time-out";
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(graph.errorText(), reason) << "the reason stays readable";
     EXPECT_EQ(graph.GetState(), kStateNothingLoaded);
-    EXPECT_EQ(graph.Run(), kVFW_E_WRONG_STATE);
-    ASSERT_TRUE(FileIsOpen(path("undecodable.mp4"))) << "its pipeline is kept until the next Load";
+    EXPECT_EQ(graph.Run(), EngineResult::NotSetUp);
+    EXPECT_FALSE(FileIsOpen(path("undecodable.mp4"))) << "a refused file's pipeline goes at once";
 
-    ASSERT_EQ(graph.Load(good), kS_OK);
+    ASSERT_TRUE(cue(graph, good));
     EXPECT_TRUE(graph.errorText().isEmpty());
-    EXPECT_FALSE(FileIsOpen(path("undecodable.mp4"))) << "the refused file's pipeline is gone";
     EXPECT_EQ(graph.elementNames(), oneGraph);
     EXPECT_EQ(graph.GetState(), kStateStopped);
     EXPECT_EQ(graph.GetVideoStreamCount(), 2);
-    ASSERT_EQ(graph.Run(), kS_OK);
+    ASSERT_EQ(graph.Run(), EngineResult::Ok);
     qint64 position = 0;
-    EXPECT_TRUE(
-        WaitFor([&] { return graph.GetCurrentPosition(&position) == kS_OK && position >= 3000000; }, 3000))
+    EXPECT_TRUE(WaitFor(
+        [&] { return graph.GetCurrentPosition(&position) == EngineResult::Ok && position >= 3000000; }, 3000))
         << "it plays";
-    EXPECT_EQ(graph.Stop(), kS_OK);
+    EXPECT_EQ(graph.Stop(), EngineResult::Ok);
 
     // Tearing down forgets the error too, so the same object can take another file.
-    ASSERT_EQ(graph.Load(path("undecodable.mp4")), kS_FALSE);
-    ASSERT_TRUE(WaitFor([&] { return !graph.errorText().isEmpty(); }, 2000));
+    ASSERT_FALSE(cue(graph, path("undecodable.mp4")));
     graph.ReleaseGraph();
     EXPECT_TRUE(graph.errorText().isEmpty());
-    EXPECT_FALSE(FileIsOpen(path("undecodable.mp4")));
-    EXPECT_EQ(graph.Load(MediaPath("one_camera.mp4")), kS_OK);
+    EXPECT_TRUE(cue(graph, MediaPath("one_camera.mp4")));
 }
 
-TEST_F(BrokenFileTest, AcceptedButUnplayableStreamCounts)
+TEST_F(BrokenFileTest, NoCameraIsRefusedAtOnceAndAThirdIsLeftOut)
 {
     ASSERT_TRUE(RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                            QStringLiteral("sine=frequency=440:duration=1"), QStringLiteral("-c:a"),
@@ -708,17 +785,23 @@ TEST_F(BrokenFileTest, AcceptedButUnplayableStreamCounts)
           << QStringLiteral("libx264") << path("three_cameras.mp4");
     ASSERT_TRUE(RunFfmpeg(three));
 
-    struct Case
-    {
-        const char* name;
-        int streams;
-    };
-    for (const Case& c : {Case{"sound_only.mp4", 0}, Case{"three_cameras.mp4", 3}}) {
-        ASSERT_EQ(m_player.Open(path(c.name)), 1) << c.name;
-        EXPECT_EQ(m_player.GetVideoStreamCount(), c.streams);
-        EXPECT_EQ(m_player.graph()->GetState(), kStateNothingLoaded);
-        EXPECT_EQ(m_player.graph()->Run(), kVFW_E_WRONG_STATE) << c.name;
-    }
+    // Nothing to show is refused at once, like a file nothing decodes.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(m_player.Open(path("sound_only.mp4")), 0);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(m_player.graph(), nullptr);
+
+    // Three cameras: the first two are shown, and it plays.
+    ASSERT_TRUE(open(path("three_cameras.mp4")));
+    EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
+    QImage front;
+    QImage rear;
+    EXPECT_TRUE(m_player.GrabFrame(0, front));
+    EXPECT_TRUE(m_player.GrabFrame(1, rear));
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
+    EXPECT_TRUE(WaitFor([&] { return m_player.graph()->hasEnded(); }, 5000)) << "it plays to its end";
+    EXPECT_TRUE(m_player.graph()->errorText().isEmpty()) << m_player.graph()->errorText().toStdString();
 }
 
 TEST_F(BrokenFileTest, AnyCodecAnInstalledPluginDecodesPlays)
@@ -746,14 +829,14 @@ TEST_F(BrokenFileTest, AnyCodecAnInstalledPluginDecodesPlays)
              path(c.name)}));
         QElapsedTimer timer;
         timer.start();
-        ASSERT_EQ(m_player.Open(path(c.name)), 1);
+        ASSERT_TRUE(open(path(c.name)));
         EXPECT_LT(timer.elapsed(), 3000);
         const QStringList names = m_player.graph()->elementNames();
         EXPECT_TRUE(names.contains(u"decoder1"_s));
         EXPECT_TRUE(names.contains(u"sound-renderer"_s)) << names.join(u' ').toStdString();
         QImage front;
         EXPECT_TRUE(m_player.GrabFrame(0, front));
-        ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+        ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
         EXPECT_TRUE(WaitFor([&] { return positionMs() >= 500; }, 3000)) << "it plays";
         EXPECT_TRUE(m_player.graph()->errorText().isEmpty()) << m_player.graph()->errorText().toStdString();
     }
@@ -779,7 +862,7 @@ TEST_F(BrokenFileTest, WhatNothingDecodesIsKnownAtOnce)
 
     QElapsedTimer timer;
     timer.start();
-    ASSERT_EQ(m_player.Open(path("unknown_sound.mp4")), 1);
+    ASSERT_TRUE(open(path("unknown_sound.mp4")));
     EXPECT_LT(timer.elapsed(), 3000);
     const QStringList names = m_player.graph()->elementNames();
     EXPECT_FALSE(names.contains(u"sound-renderer"_s)) << names.join(u' ').toStdString();
@@ -789,14 +872,14 @@ TEST_F(BrokenFileTest, WhatNothingDecodesIsKnownAtOnce)
     ASSERT_TRUE(m_player.GrabFrame(1, rearFrame));
     EXPECT_EQ(FrameIndexOf(rearFrame), 0);
     m_player.SetVolume(50); // nothing left to set it on
-    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
     EXPECT_TRUE(WaitFor([&] { return positionMs() >= 1000; }, 4000)) << "the pictures play";
 
     timer.restart();
-    EXPECT_EQ(m_player.Open(path("unknown_rear_camera.mp4")), 0);
+    EXPECT_FALSE(open(path("unknown_rear_camera.mp4")));
     EXPECT_LT(timer.elapsed(), 2000) << "refused without waiting for a frame";
     EXPECT_EQ(m_player.graph(), nullptr);
-    EXPECT_EQ(m_player.Open(MediaPath("drive.mp4")), 1) << "and the next recording opens";
+    EXPECT_TRUE(open("drive.mp4")) << "and the next recording opens";
 }
 
 TEST_F(BrokenFileTest, ARecordingCutShortEndsAtItsRealEnd)
@@ -809,42 +892,109 @@ TEST_F(BrokenFileTest, ARecordingCutShortEndsAtItsRealEnd)
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     write("cut.mp4", whole.readAll().left(whole.size() / 4));
 
-    ASSERT_EQ(m_player.Open(path("cut.mp4")), 1);
+    ASSERT_TRUE(open(path("cut.mp4")));
     EXPECT_EQ(m_player.GetDurationMs(), 10000);
     m_player.SetRate(2.0f);
-    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
     ASSERT_TRUE(WaitFor(
         [&] { return m_player.graph()->hasEnded() || !m_player.graph()->errorText().isEmpty(); }, 8000));
     EXPECT_EQ(positionMs(), 10000) << "ended early reads as ended";
 }
 
-TEST_F(BrokenFileTest, ACardPulledWhilePlayingStopsWithAnError)
-{
-    QFile::copy(MediaPath("drive.mp4"), path("card.mp4"));
-    ASSERT_EQ(m_player.Open(path("card.mp4")), 1);
-    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
-    QThread::msleep(300);
-    // The data goes away under the running player.
-    QFile card(path("card.mp4"));
-    ASSERT_TRUE(card.resize(1000));
-    ASSERT_TRUE(WaitFor(
-        [&] { return m_player.graph()->hasEnded() || !m_player.graph()->errorText().isEmpty(); }, 10000));
-    EXPECT_EQ(m_player.graph()->Stop(), kS_OK);
-    EXPECT_EQ(m_player.Close(), 1);
-}
-
 TEST_F(PlaybackTest, OpeningAnotherRecordingReplacesThePlayingOne)
 {
-    ASSERT_EQ(m_player.Open(MediaPath("drive.mp4")), 1);
-    ASSERT_EQ(m_player.graph()->Run(), kS_OK);
+    ASSERT_TRUE(open("drive.mp4"));
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
     QThread::msleep(200);
-    ASSERT_EQ(m_player.Open(MediaPath("one_camera.mp4")), 1);
+    ASSERT_TRUE(open("one_camera.mp4"));
     EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
     EXPECT_EQ(m_player.GetVideoStreamCount(), 1);
     EXPECT_EQ(m_player.GetDurationMs(), 10000);
     QImage front;
     ASSERT_TRUE(m_player.GrabFrame(0, front));
     EXPECT_EQ(FrameIndexOf(front), 0);
+}
+
+TEST_F(BrokenFileTest, AnErrorWhilePlayingIsReportedOnce)
+{
+    // A decoder or source failing under a running recording (as a card pulled out does) reaches
+    // the player's thread as one report, with its reason; the picture shown stays.
+    ASSERT_TRUE(open("drive.mp4"));
+    QStringList failures;
+    int ends = 0;
+    QObject::connect(&m_player, &CDShowPlayer::failed, [&](const QString& reason) { failures << reason; });
+    QObject::connect(&m_player, &CDShowPlayer::ended, [&] { ++ends; });
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
+    ASSERT_TRUE(WaitFor([&] { return positionMs() >= 500; }, 3000));
+    m_player.graph()->PostErrorForTest(u"decoder gave up"_s);
+    m_player.graph()->PostErrorForTest(u"and again"_s);
+    ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }, 2000));
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(failures, QStringList{u"decoder gave up"_s});
+    EXPECT_EQ(ends, 0);
+    QImage front;
+    EXPECT_TRUE(m_player.GrabFrame(0, front)) << "the last picture is still there";
+    EXPECT_EQ(m_player.Close(), 1);
+}
+
+TEST_F(PlaybackTest, EventsOfAReplacedRecordingNeverArrive)
+{
+    // An error and the end posted by a recording that was replaced before they were delivered
+    // belong to it, not to the one open now.
+    QStringList failures;
+    int ends = 0;
+    int cues = 0;
+    QObject::connect(&m_player, &CDShowPlayer::failed, [&](const QString& reason) { failures << reason; });
+    QObject::connect(&m_player, &CDShowPlayer::ended, [&] { ++ends; });
+    QObject::connect(&m_player, &CDShowPlayer::cued, [&] { ++cues; });
+    ASSERT_TRUE(open("one_camera.mp4"));
+    seekMs(9900);
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
+    QThread::msleep(500); // its end is posted meanwhile, nothing delivered
+    m_player.graph()->PostErrorForTest(u"old"_s);
+    cues = 0;
+    ASSERT_TRUE(open("drive.mp4"));
+    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(cues, 1);
+    EXPECT_EQ(positionMs(), 0);
+}
+
+TEST_F(PlaybackTest, ASecondGraphCuesWhileTheFirstPlays)
+{
+    // What a trip's next recording needs: one pipeline prepared in the background while another
+    // plays on, neither waiting for the other.
+    ASSERT_TRUE(open("drive.mp4"));
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
+    VideoFrameTarget front;
+    VideoFrameTarget rear;
+    CDShowPlayer next;
+    next.Attach(&front, &rear);
+    bool cued = false;
+    QObject::connect(&next, &CDShowPlayer::cued, [&] { cued = true; });
+    const qint64 before = positionMs();
+    ASSERT_EQ(next.Open(MediaPath("hevc.mp4")), 1);
+    ASSERT_TRUE(WaitFor([&] { return cued; }, 10000));
+    EXPECT_EQ(FrameIndexOf(front.latestFrame()), 0);
+    EXPECT_EQ(next.graph()->GetState(), kStateStopped);
+    ASSERT_TRUE(WaitFor([&] { return positionMs() > before + 300; }, 3000)) << "the first one played on";
+    EXPECT_EQ(m_player.graph()->GetState(), kStateRunning);
+}
+
+TEST_F(BrokenFileTest, AFileCutUnderTheRunningPlayerStopsIt)
+{
+    QFile::copy(MediaPath("drive.mp4"), path("card.mp4"));
+    ASSERT_TRUE(open(path("card.mp4")));
+    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
+    QThread::msleep(300);
+    // The data goes away under the running player.
+    QFile card(path("card.mp4"));
+    ASSERT_TRUE(card.resize(1000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return m_player.graph()->hasEnded() || !m_player.graph()->errorText().isEmpty(); }, 10000));
+    EXPECT_EQ(m_player.graph()->Stop(), EngineResult::Ok);
+    EXPECT_EQ(m_player.Close(), 1);
 }
 
 } // namespace

@@ -285,7 +285,7 @@ TEST_F(RecListTest, OpenRecordingStaysMarkedAcrossSortingAndFiltering)
         }
         EXPECT_EQ(markedLines(), std::vector<int>({step.listIndex}));
         EXPECT_EQ(shown()->lineText(step.listIndex), openLine);
-        EXPECT_EQ(m_owner.order.at(step.listIndex), QStringLiteral("1"));
+        EXPECT_EQ(m_owner.order.at(step.listIndex), 1);
     }
 
     // Between fills only the main window moves the mark.

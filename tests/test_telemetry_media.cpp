@@ -57,7 +57,9 @@ TelemetryTables loadTelemetry(const QString& path, int* sampleCount)
         return {};
     return LoadTelemetry(
         reader.durationMs(),
-        [&reader](char* buffer, int* size, int* timeMs) { return reader.readSample(buffer, size, timeMs); },
+        [&reader](char* buffer, int* size, int* timeMs) {
+            return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
+        },
         sampleCount);
 }
 
@@ -147,7 +149,9 @@ TEST(SidecarFile, AnAviWithoutATextTrackTakesItsPositionsFromTheFileBesideIt)
     int sampleCount = -1;
     const TelemetryTables t = LoadTelemetry(
         reader.durationMs(),
-        [&reader](char* buffer, int* size, int* timeMs) { return reader.readSample(buffer, size, timeMs); },
+        [&reader](char* buffer, int* size, int* timeMs) {
+            return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
+        },
         &sampleCount, PositionSourcesFor(avi, static_cast<int>(reader.durationMs() / 1000)));
     EXPECT_EQ(sampleCount, 0) << "the AVI has no text track";
     ASSERT_EQ(t.duration, static_cast<int>(route.size()));
@@ -274,7 +278,7 @@ TEST(RecordingDuration, TheReaderThePlayerAndTheTablesAgree)
         EXPECT_EQ(player.GetDurationMs() / 1000, c.seconds);
         const TelemetryTables tables =
             LoadTelemetry(player.GetDurationMs(), [&reader](char* buffer, int* size, int* timeMs) {
-                return reader.readSample(buffer, size, timeMs);
+                return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
             });
         EXPECT_EQ(tables.duration, c.seconds);
     }

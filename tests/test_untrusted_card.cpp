@@ -326,7 +326,7 @@ TEST_F(UntrustedCardTest, RecordingsAreRefusedOrPlayed)
             const TelemetryTables tables = LoadTelemetry(
                 reader.durationMs(),
                 [&reader](char* buffer, int* size, int* timeMs) {
-                    return reader.readSample(buffer, size, timeMs) == kS_OK ? 0 : 1;
+                    return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
                 },
                 &samples);
             EXPECT_LE(tables.duration, 3600);

@@ -1,6 +1,8 @@
 // Exporting a recording's GPS track from the recording list: the recording's telemetry read from
 // its file (any line, not only the open one), a file name asked in the save dialog, the track
 // written as GPX or KML.
+#include "app/trackexportcommand.h"
+
 #include "app/ccorvanedlg.h"
 
 #include "i18n/labels.h"
@@ -14,7 +16,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-using namespace talvo;
+
+namespace talvo {
 
 namespace {
 
@@ -32,28 +35,13 @@ QString ExportFolder(const QString& remembered)
 
 } // namespace
 
-void CCorvaneDlg::OnExportTrack(int line)
+void ExportTrackOf(CCorvaneDlg& window, const RecordingEntry& entry)
 {
-    if (m_busy || loadDialog())
-        return;
-    bool isNumber = false;
-    const int index = m_playOrder.value(line).toInt(&isNumber);
-    if (!isNumber || index < 0 || index >= static_cast<int>(m_catalogue.size()))
-        return;
-    // A copy: the catalogue is the window's, and the dialogs below run the event loop.
-    const RecordingEntry entry = m_catalogue[static_cast<std::size_t>(index)];
-    // The save dialog is modal: playing pauses under it, as under the memo dialog.
-    StoreEngineState();
-    ExportTrackOf(entry);
-    ResumeIfWasRunning();
-}
-
-void CCorvaneDlg::ExportTrackOf(const RecordingEntry& entry)
-{
-    const QString recording = RecordingFilePath(m_recordingFolder, entry);
+    const int language = window.languageIndex();
+    const QString recording = RecordingFilePath(window.recordingFolder(), entry);
     // A card pulled out would otherwise read as a recording without positions.
     if (!QFileInfo(recording).isFile()) {
-        ShowMessage(kMessageWarning, LabelText(Label::RecordingNotAvailable, m_languageIndex));
+        window.ShowMessage(kMessageWarning, LabelText(Label::RecordingNotAvailable, language));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -61,19 +49,19 @@ void CCorvaneDlg::ExportTrackOf(const RecordingEntry& entry)
     QApplication::restoreOverrideCursor();
     // Asked before the file name: the user should not choose a file that is then not written.
     if (TrackPointsOf(tables).empty()) {
-        ShowMessage(kMessageWarning, LabelText(Label::NoTrackPosition, m_languageIndex));
+        window.ShowMessage(kMessageWarning, LabelText(Label::NoTrackPosition, language));
         return;
     }
 
-    const QString gpxFilter = LabelText(Label::TrackFilterGpx, m_languageIndex);
-    const QString kmlFilter = LabelText(Label::TrackFilterKml, m_languageIndex);
+    const QString gpxFilter = LabelText(Label::TrackFilterGpx, language);
+    const QString kmlFilter = LabelText(Label::TrackFilterKml, language);
     const auto formatOfFilter = [kmlFilter](const QString& filter) {
         return filter == kmlFilter ? TrackFormat::Kml : TrackFormat::Gpx;
     };
-    QString title = LabelText(Label::ExportTrack, m_languageIndex);
+    QString title = LabelText(Label::ExportTrack, language);
     if (title.endsWith(QStringLiteral("...")))
         title.chop(3);
-    QFileDialog dialog(this, title, ExportFolder(m_settings.exportDir));
+    QFileDialog dialog(&window, title, ExportFolder(window.settings().exportDir));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({gpxFilter, kmlFilter});
@@ -81,7 +69,7 @@ void CCorvaneDlg::ExportTrackOf(const RecordingEntry& entry)
     // The dialog adds the chosen filter's extension to a name typed without one, and asks before
     // replacing the file that names.
     dialog.setDefaultSuffix(TrackFileSuffix(TrackFormat::Gpx));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, formatOfFilter](const QString& filter) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, formatOfFilter](const QString& filter) {
         dialog.setDefaultSuffix(TrackFileSuffix(formatOfFilter(filter)));
     });
     dialog.selectFile(entry.stem + QLatin1Char('.') + TrackFileSuffix(TrackFormat::Gpx));
@@ -93,15 +81,17 @@ void CCorvaneDlg::ExportTrackOf(const RecordingEntry& entry)
     TrackInfo info;
     info.name = entry.stem;
     info.start = RecordingStartTime(entry.recId);
-    info.startName = LabelText(Label::TrackStart, m_languageIndex);
-    info.endName = LabelText(Label::TrackEnd, m_languageIndex);
+    info.startName = LabelText(Label::TrackStart, language);
+    info.endName = LabelText(Label::TrackEnd, language);
     const TrackExportResult result = ExportTrack(choice.path, choice.format, info, tables);
     if (result.status != TrackExportStatus::Written) {
-        ShowMessage(kMessageWarning, LabelText(Label::TrackNotSaved, m_languageIndex) + QLatin1Char('\n') +
+        window.ShowMessage(kMessageWarning, LabelText(Label::TrackNotSaved, language) + QLatin1Char('\n') +
                                          QDir::toNativeSeparators(choice.path) + QStringLiteral(" (") +
                                          result.error + QLatin1Char(')'));
         return;
     }
-    m_settings.exportDir = QFileInfo(choice.path).absolutePath();
-    WriteExportFolder(m_paths.settingsFile(), m_settings.exportDir);
+    window.settings().exportDir = QFileInfo(choice.path).absolutePath();
+    WriteExportFolder(window.paths().settingsFile(), window.settings().exportDir);
 }
+
+} // namespace talvo

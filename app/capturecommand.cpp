@@ -1,5 +1,7 @@
 // The capture command: the pictures shown now, saved as JPEG files named after the moment of the
 // capture in the user's capture folder.
+#include "app/capturecommand.h"
+
 #include "app/ccorvanedlg.h"
 
 #include "app/mainlayout.h"
@@ -13,12 +15,10 @@
 
 #include <future>
 
-using namespace talvo;
+
+namespace talvo {
 
 namespace {
-
-// The busy time of a capture: the guarded commands stay inactive this long after it began.
-constexpr int kCaptureBusyMs = 3000;
 
 QString CaptureStamp(const QDateTime& now)
 {
@@ -30,16 +30,13 @@ QString CaptureStamp(const QDateTime& now)
 
 } // namespace
 
-void CCorvaneDlg::OnCapture()
+void SaveShownFrames(CCorvaneDlg& window)
 {
-    if (!BeginBusyJob(kCaptureBusyMs))
-        return;
-
-    const QString folder = m_paths.captureFolder();
+    const QString folder = window.paths().captureFolder();
     QDir().mkpath(folder);
     QImage front;
-    if (m_player.GrabFrame(0, front)) {
-        const QString stamp = CaptureStamp(m_clock ? m_clock() : QDateTime::currentDateTime());
+    if (window.session().grabFrame(0, front)) {
+        const QString stamp = CaptureStamp(window.Now());
         // Each picture that could not be written, with the reason: claiming success for them
         // would leave the user looking for files that are not there.
         QStringList failures;
@@ -55,7 +52,7 @@ void CCorvaneDlg::OnCapture()
         // the two together take hardly longer than the front alone.
         QImage rear;
         std::future<QString> rearSaved;
-        if (hasTwoVideoStreams() && m_player.GrabFrame(1, rear))
+        if (window.hasTwoVideoStreams() && window.session().grabFrame(1, rear))
             rearSaved = std::async(std::launch::async, save, rear, QStringLiteral("_rear.jpg"));
         failures << save(front, QStringLiteral("_front.jpg"));
         if (rearSaved.valid())
@@ -63,22 +60,23 @@ void CCorvaneDlg::OnCapture()
         failures.removeAll(QString());
 
         if (!failures.isEmpty()) {
-            ShowMessage(kMessageWarning, LabelText(Label::PictureNotSaved, m_languageIndex) +
+            window.ShowMessage(kMessageWarning, LabelText(Label::PictureNotSaved, window.languageIndex()) +
                                              QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
         } else {
-            const QString text = LabelText(Label::CaptureComplete, m_languageIndex);
-            const QString open = LabelText(Label::Open, m_languageIndex);
-            const QString close = LabelText(Label::Close, m_languageIndex);
-            const int answer = m_askChoice ? m_askChoice(this, text, open, close)
-                                           : CMsgBoxDlg::AskYesNo(this, ownerLook(), text, open, close);
+            const QString text = LabelText(Label::CaptureComplete, window.languageIndex());
+            const QString open = LabelText(Label::Open, window.languageIndex());
+            const QString close = LabelText(Label::Close, window.languageIndex());
+            const int answer = window.askChoiceFunction()
+                                   ? window.askChoiceFunction()(&window, text, open, close)
+                                   : CMsgBoxDlg::AskYesNo(&window, window.ownerLook(), text, open, close);
             if (answer == kIdOk) {
-                if (m_openFolder)
-                    m_openFolder(folder);
+                if (window.folderOpener())
+                    window.folderOpener()(folder);
                 else
                     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
             }
         }
     }
-    setEnabled(true);
-    ResumeIfWasRunning();
 }
+
+} // namespace talvo

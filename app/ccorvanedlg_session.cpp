@@ -1,0 +1,281 @@
+// The main window as the view of the playback session: opening a recording from the list, what
+// the window shows once it is open, the position ticks, the end and a recording that cannot play
+// further; and the window's timers.
+#include "app/ccorvanedlg.h"
+
+#include "app/mainlayout.h"
+#include "app/printjob.h"
+#include "capture/ccapturemapdlg.h"
+#include "map/clargemapdlg.h"
+#include "map/csmallmapdlg.h"
+#include "playback/cfullscreendlg.h"
+#include "playback/cgraphdlg.h"
+#include "playback/cqrxvideoview.h"
+#include "playback/cvideo2dlg.h"
+#include "recordings/creclistdlg.h"
+#include "recordings/listlines.h"
+#include "recordings/readout.h"
+#include "skin/cmysliderctrl.h"
+#include "skin/cskinedit.h"
+#include "skin/cskinstatic.h"
+#include "skin/cxskinbutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStorageInfo>
+#include <QTimer>
+
+using namespace talvo;
+using namespace talvo::layout;
+
+namespace {
+
+constexpr int kSecondVideoDelayMs = 200;
+// Timer 5 sets the start-up delay counter to this: past 2, the map windows follow the window.
+constexpr int kStartupDelayDone = 3;
+
+} // namespace
+
+// ---- opening a recording ----
+
+void CCorvaneDlg::OpenRecordingAt(int index)
+{
+    if (index == m_session.currentLine())
+        return;
+    SetUiState(FolderOpen);
+    if (m_fullScreen)
+        m_fullScreen->hide();
+    m_recList->setEnabled(false);
+    if (m_session.currentLine() >= 0)
+        m_recList->setItemData(m_session.currentLine(), kLineOrdinary);
+    m_session.setCurrentLine(index);
+    m_recList->setItemData(index, kLineOpen);
+    // The wait cursor and the list at rest until the first frames are there (or the file is
+    // refused): the session reads the recording's data now and hears of its frames later.
+    SetWaitCursor(true);
+    if (!m_session.open(index))
+        OnRecordingOpenFailed();
+}
+
+void CCorvaneDlg::SetWaitCursor(bool on)
+{
+    if (on == m_waitCursor)
+        return;
+    m_waitCursor = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void CCorvaneDlg::OnRecordingOpened()
+{
+    SetWaitCursor(false);
+    const int number = m_session.recordingNumber();
+    if (number < 0 || number >= static_cast<int>(m_session.catalogue().size()))
+        return;
+    const RecordingEntry& entry = m_session.catalogue()[static_cast<std::size_t>(number)];
+    SetTimeLabel(0);
+    m_ui.fileLabel->setText(entry.stem + QLatin1Char('.') + entry.extension);
+    m_ui.buttons[IDC_MEMO]->setEnabled(true);
+    m_ui.memoDisplay->SetEditText(m_session.memo());
+    ShowDriveSummary();
+
+    if (m_speedStep == kNormalSpeedStep && m_ui.buttons[IDC_NORMAL_SPEED]->isVisible())
+        OnNormalSpeed();
+    if (hasTwoVideoStreams())
+        m_timers.SetTimer(kTimerSecondVideo, kSecondVideoDelayMs);
+
+    // The first frame is painted now, rather than after whatever else waits in the event queue,
+    // and before playing starts the decoders competing for the processor.
+    m_videoView->show();
+    m_videoView->repaint();
+    OnPlay();
+    m_recList->setEnabled(true);
+    // The graph's markers are a few dozen small windows: they are made once the first picture
+    // is on the screen, not before it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_uiState == Playing || m_uiState == Paused)
+            RefreshGraph();
+    });
+}
+
+void CCorvaneDlg::OnRecordingOpenFailed()
+{
+    SetWaitCursor(false);
+    // The line is not left marked as playing: the user may try it again once the file is back
+    // (a card put in again).
+    const bool gone = IsRecordingFolderGone();
+    ReturnAfterFailure();
+    ShowMessage(kMessageWarning, LabelText(gone ? Label::RemovableDiskRemoved : Label::RecordingNotAvailable,
+                                           m_languageIndex));
+}
+
+void CCorvaneDlg::OnPlaybackError()
+{
+    // Playing has stopped with the picture still up: the user reads why over it, then the window
+    // goes back to the list as after a file that could not be opened.
+    if (m_fullScreen && m_fullScreen->isVisible()) {
+        m_fullScreen->hide();
+        m_videoView->show();
+    }
+    OnPause();
+    const bool gone = IsRecordingFolderGone();
+    ShowMessage(kMessageWarning, LabelText(gone ? Label::RemovableDiskRemoved : Label::CannotPlayFurther,
+                                           m_languageIndex));
+    ReturnAfterFailure();
+}
+
+void CCorvaneDlg::ReturnAfterFailure()
+{
+    const int line = m_session.currentLine();
+    m_session.close();
+    SetUiState(FolderOpen);
+    if (line >= 0)
+        m_recList->setItemData(line, kLineOrdinary);
+    m_session.setCurrentLine(-1);
+    if (IsRecordingFolderGone()) {
+        m_session.forgetCatalogue();
+        m_recList->showPlaceholderOnly();
+    }
+    m_recList->setEnabled(true);
+}
+
+bool CCorvaneDlg::IsRecordingFolderGone() const
+{
+    if (m_recordingFolder.isEmpty() || !QDir(m_recordingFolder).exists())
+        return true;
+    const QStorageInfo storage(m_recordingFolder);
+    return !storage.isValid() || !storage.isReady() || storage.rootPath() != m_recordingMount;
+}
+
+void CCorvaneDlg::ShowDriveSummary()
+{
+    const TelemetryTables& tables = m_session.tables();
+    if (tables.totals.distance > 0)
+        m_ui.distanceLabel->setText(DistanceSummaryText(tables.totals.distance));
+    m_ui.averageLabel->setText(SpeedSummaryText(tables.totals.averageSpeed, tables.totals.maximumSpeed));
+    ShowMapWindow();
+}
+
+void CCorvaneDlg::RefreshGraph()
+{
+    const TelemetryTables& tables = m_session.tables();
+    if (!m_graph || (tables.gsensor.empty() && tables.gps.empty() && m_session.bookmarkMarks().empty()))
+        return;
+    // The panel keeps pointers into the session's tables, which stay until the next recording
+    // opens; it is set up again for that one.
+    m_graph->Setup(duration(), &tables.seekBar, &tables.impact, &tables.speed, &m_session.bookmarkMarks());
+    m_graph->show();
+}
+
+void CCorvaneDlg::ShowMapWindow()
+{
+    if (m_settings.map == 0)
+        return;
+    if (m_mapView.sizeFlag == QLatin1String("0")) {
+        if (m_smallMap && m_smallMap->isHidden())
+            m_smallMap->show();
+    } else if (m_largeMap && m_largeMap->isHidden()) {
+        m_largeMap->show();
+    }
+}
+
+void CCorvaneDlg::ShowPositionAt(int second)
+{
+    const std::vector<GeoPoint>& gps = m_session.tables().gps;
+    if (second < 0 || second >= static_cast<int>(gps.size()))
+        return;
+    // A copy: nothing is held of the tables while the maps are told.
+    const GeoPoint point = gps[static_cast<std::size_t>(second)];
+    if (point.latitude == 0 || point.longitude == 0)
+        return;
+    if (m_smallMap)
+        m_smallMap->MoveMarker(point.latitude, point.longitude);
+    if (m_largeMap)
+        m_largeMap->MoveMarker(point.latitude, point.longitude);
+}
+
+// ---- while it plays ----
+
+void CCorvaneDlg::OnPosition(qint64 ms)
+{
+    // The session reports no position at or past the duration: that is the end, below.
+    const PlaybackReadout readout = ComputePlaybackReadout(ms, m_session.tables());
+    m_currentSecond = readout.currentSecond;
+    m_ui.ShowNeedle(readout.needle);
+    m_ui.timeLabel->setText(readout.timeText);
+    m_ui.speedLabel->setText(readout.speedText);
+    if (!m_seekDragging) {
+        m_seekBarPosition = readout.seekBarPosition;
+        MainControls::SetSliderValue(m_ui.seekSlider, m_seekBarPosition);
+    }
+    // The map tick: a zero in either number is no fix for that second, and the maps stay.
+    if (m_currentSecond <= duration())
+        ShowPositionAt(m_currentSecond);
+}
+
+void CCorvaneDlg::OnRecordingEnded()
+{
+    // The displays never show a second at or past the duration: the next line plays, or the
+    // window goes back to the list after the last one.
+    m_currentSecond = std::max(duration(), 0);
+    OnNextFile();
+}
+
+// ---- timers ----
+
+void CCorvaneDlg::OnTimer(int id)
+{
+    m_timers.KillTimer(id);
+    switch (id) {
+    case kTimerSliders:
+        RedrawSliders();
+        break;
+    case kTimerSecondVideo:
+        PlaceSecondVideo();
+        if (m_video2 && hasTwoVideoStreams() && m_videoView->isVisible())
+            m_video2->show();
+        break;
+    case kTimerStartupDelay:
+        m_startupDelay = kStartupDelayDone;
+        // Without a small map page by now, the large one and the report's map load anyway.
+        if (m_largeMap)
+            m_largeMap->StartLoading();
+        if (m_captureMap)
+            m_captureMap->StartLoading();
+        break;
+    case kTimerPrintStep2:
+        if (m_print)
+            m_print->Step2();
+        break;
+    case kTimerPrintStep3:
+        if (m_print)
+            m_print->Step3();
+        break;
+    case kTimerSmallMap:
+        PlaceSmallMap();
+        break;
+    case kTimerBusy:
+        m_busy = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void CCorvaneDlg::PlaceSmallMap()
+{
+    if (!m_smallMap)
+        return;
+    m_smallMap->setGeometry(CSmallMapDlg::Placement(ownerRect()));
+    m_smallMap->setVisible(m_settings.map != 0);
+}
+
+void CCorvaneDlg::PlaceSecondVideo()
+{
+    // Over the video area's corner, as a bar along its bottom, or enlarged beside the window;
+    // an enlarged window the user detached stays where it was put.
+    if (m_video2)
+        m_video2->PlaceBy(frameGeometry().topLeft());
+}

@@ -1,0 +1,167 @@
+// The print command: a one-page report of the second shown, made over three timer steps so that
+// each browser has finished its work before the next step uses it, then printed by the print
+// window through the system print dialog.
+#include "app/printjob.h"
+
+#include "app/ccorvanedlg.h"
+#include "capture/ccapturemapdlg.h"
+#include "capture/picturefiles.h"
+#include "capture/reportpage.h"
+#include "core/tempfiles.h"
+#include "i18n/labels.h"
+#include "map/csmallmapdlg.h"
+#include "skin/cmsgboxdlg.h"
+#include "skin/cskinstatic.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace talvo {
+
+namespace {
+
+// The preparing message stays this long; the report's map has moved by then.
+constexpr int kStep2DelayMs = 1000;
+// Time for the report's map to draw its last move before its picture is taken.
+constexpr int kStep3DelayMs = 100;
+// How many times step 3 waits for the report's map page: 4 s at most, within the busy time.
+constexpr int kMaxMapWaits = 40;
+
+} // namespace
+
+PrintJob::PrintJob(CCorvaneDlg& window) : m_window(window) {}
+
+PrintJob::~PrintJob() = default;
+
+void PrintJob::setPrintDialogFunction(CPrintDlg::PrintDialogFunction function)
+{
+    m_printDialog = std::move(function);
+    if (m_printWindow)
+        m_printWindow->setPrintDialogFunction(m_printDialog);
+}
+
+void PrintJob::Start()
+{
+    CCorvaneDlg& w = m_window;
+    const TelemetryTables& tables = w.session().tables();
+    if (w.smallMap())
+        w.smallMap()->hide();
+    m_reportSecond = w.PositionSeconds();
+
+    const QString root = w.paths().driveRoot;
+    QDir().mkpath(w.paths().tempFolder());
+    QFile::remove(root + QLatin1String(kReportOldPicture));
+    QFile::remove(root + QLatin1String(kReportPageName));
+
+    m_mapWaits = 0;
+    if (!tables.gps.empty() && w.captureMap()) {
+        w.captureMap()->show();
+        const std::size_t s = static_cast<std::size_t>(std::max(0, w.currentSecond()));
+        const GeoPoint fix = s < tables.gps.size() ? tables.gps[s] : GeoPoint();
+        w.captureMap()->PrepareForPrint(fix.latitude, fix.longitude, w.mapView());
+    }
+
+    w.timers().SetTimer(CCorvaneDlg::kTimerPrintStep2, kStep2DelayMs);
+    // Runs modally until step 2 closes it.
+    w.ShowMessage(kMessageInformation, LabelText(Label::PreparingPrint, w.languageIndex()));
+}
+
+void PrintJob::Step2()
+{
+    CCorvaneDlg& w = m_window;
+    // The preparing message goes, found by its title like any message box of the viewer.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == CMsgBoxDlg::Title()) {
+            window->hide();
+            window->close();
+        }
+    }
+
+    const QString root = w.paths().driveRoot;
+    QImage front;
+    if (w.session().grabFrame(0, front)) {
+        SavePicture(front, root + QLatin1String(kReportFrontPicture), "bmp");
+        QImage rear;
+        if (w.hasTwoVideoStreams() && w.session().grabFrame(1, rear))
+            SavePicture(rear, root + QLatin1String(kReportRearPicture), "bmp");
+    }
+    if (w.mapView().sizeFlag == QLatin1String("0") && w.smallMap())
+        w.smallMap()->setVisible(w.settings().map != 0);
+    w.timers().SetTimer(CCorvaneDlg::kTimerPrintStep3, kStep3DelayMs);
+}
+
+ReportValues PrintJob::Values() const
+{
+    const CCorvaneDlg& w = m_window;
+    const TelemetryTables& tables = w.session().tables();
+    ReportValues v;
+    v.languageIndex = w.languageIndex();
+    v.fileName = w.fileLabel()->text();
+    v.century = w.Now().date().year() / 100;
+    v.reportSecond = m_reportSecond;
+    v.twoPictures = w.hasTwoVideoStreams();
+    const std::size_t s = static_cast<std::size_t>(std::max(0, w.currentSecond()));
+    if (!tables.gsensor.empty()) {
+        v.hasGSensor = true;
+        if (s < tables.gsensor.size()) {
+            const GSensorSample& g = tables.gsensor[s];
+            v.gx = g.x;
+            v.gy = g.y;
+            v.gz = g.z;
+        }
+    }
+    if (s < tables.gps.size()) {
+        const GeoPoint& point = tables.gps[s];
+        v.gpsValid = point.latitude != 0 && point.longitude != 0;
+        v.latitude = point.latitude;
+        v.longitude = point.longitude;
+    }
+    if (s < tables.speed.size())
+        v.speed = tables.speed[s];
+    v.memo = w.memoText();
+    return v;
+}
+
+void PrintJob::Step3()
+{
+    CCorvaneDlg& w = m_window;
+    // A map page still loading (a print right after start) gets a little longer: the picture
+    // would show the map without the marker.
+    if (w.captureMap() && w.captureMap()->isVisible() && !w.captureMap()->isPrepared() &&
+        ++m_mapWaits < kMaxMapWaits) {
+        w.timers().SetTimer(CCorvaneDlg::kTimerPrintStep3, kStep3DelayMs);
+        return;
+    }
+    const QString root = w.paths().driveRoot;
+    if (w.captureMap()) {
+        SaveWindowPictureFile(w.captureMap()->Picture(), root + QLatin1String(kReportMapPicture));
+        w.captureMap()->hide();
+    }
+    QDir().mkpath(w.paths().tempFolder());
+    ExtractReportImages(root);
+    const QString page = root + QLatin1String(kReportPageName);
+    if (!WriteReportPage(page, Values())) {
+        w.setEnabled(true);
+        w.ShowMessage(kMessageWarning, LabelText(Label::ReportNotPrinted, w.languageIndex()));
+        return;
+    }
+
+    if (!m_printWindow) {
+        m_printWindow = new CPrintDlg(&w);
+        m_printWindow->setPrintDialogFunction(m_printDialog);
+        QObject::connect(m_printWindow, &CPrintDlg::printFinished, &w, [this](bool success, const QString&) {
+            if (!success)
+                m_window.ShowMessage(kMessageWarning, LabelText(Label::ReportNotPrinted, m_window.languageIndex()));
+        });
+        m_printWindow->move(0, 0);
+        m_printWindow->show();
+    }
+    // "H260112_074501_N_report": the file the print dialog suggests names the recording.
+    m_printWindow->LoadPage(page,
+                            QFileInfo(w.fileLabel()->text()).completeBaseName() + QStringLiteral("_report"));
+    w.setEnabled(true);
+}
+
+} // namespace talvo

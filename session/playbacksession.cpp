@@ -1,0 +1,374 @@
+#include "session/playbacksession.h"
+
+#include "playback/streamparser.h"
+#include "recordings/recordingentry.h"
+#include "recordings/recordingtelemetry.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace talvo {
+
+namespace {
+
+constexpr qint64 kMsPerSecond = 1000;
+
+} // namespace
+
+PlaybackSession::PlaybackSession(QObject* parent) : QObject(parent)
+{
+    m_tick.setInterval(kTickMs);
+    connect(&m_tick, &QTimer::timeout, this, &PlaybackSession::onTick);
+
+    connect(&m_main, &CDShowPlayer::cued, this, &PlaybackSession::onCued);
+    connect(&m_main, &CDShowPlayer::refused, this, &PlaybackSession::onRefused);
+    connect(&m_main, &CDShowPlayer::ended, this, [this] { onPlayerEnded(m_main); });
+    connect(&m_main, &CDShowPlayer::failed, this, &PlaybackSession::onPlayerFailed);
+    connect(&m_full, &CDShowPlayer::ended, this, [this] { onPlayerEnded(m_full); });
+    connect(&m_full, &CDShowPlayer::failed, this, &PlaybackSession::onPlayerFailed);
+    // The full-screen player opens a file the main one shows: refused now, it was taken away.
+    connect(&m_full, &CDShowPlayer::refused, this, &PlaybackSession::onPlayerFailed);
+}
+
+PlaybackSession::~PlaybackSession()
+{
+    // The players go before the views they draw into.
+    close();
+}
+
+void PlaybackSession::attachMainViews(VideoFrameTarget* front, VideoFrameTarget* rear)
+{
+    m_main.Attach(front, rear);
+    m_main.SetVolume(m_soundLevel);
+}
+
+void PlaybackSession::attachFullScreenViews(VideoFrameTarget* front, VideoFrameTarget* rear)
+{
+    m_full.Attach(front, rear);
+    m_full.SetVolume(m_soundLevel);
+}
+
+void PlaybackSession::forgetCatalogue()
+{
+    close();
+    m_catalogue.clear();
+    m_playOrder.clear();
+    m_currentLine = -1;
+}
+
+template <typename Action>
+void PlaybackSession::forEachPlayer(Action action)
+{
+    for (CDShowPlayer* player : {&m_main, &m_full}) {
+        if (CDShowGraph* graph = player->graph(); graph && graph->HasFilterGraph())
+            action(*player, *graph);
+    }
+}
+
+// ---- opening and closing ----
+
+bool PlaybackSession::open(int line)
+{
+    close();
+    m_recordingNumber = line >= 0 && line < m_playOrder.size() ? m_playOrder[line] : -1;
+    if (m_recordingNumber < 0 || m_recordingNumber >= static_cast<int>(m_catalogue.size())) {
+        m_recordingNumber = -1;
+        return false;
+    }
+    const RecordingEntry& entry = m_catalogue[static_cast<std::size_t>(m_recordingNumber)];
+    const QString path = RecordingFilePath(m_folder, entry);
+    const QFileInfo file(path);
+    if (!file.exists() || m_main.Open(path, m_pictures) != 1) {
+        m_recordingNumber = -1;
+        return false;
+    }
+    m_path = path;
+    m_openedSize = file.size();
+    m_phase = Phase::Opening;
+    // Taken when playing starts: a rate set now costs no seek.
+    m_main.graph()->setRate(m_rate);
+    // The first frames are decoded on the pipeline's threads meanwhile. A container that states
+    // no duration has it from the pipeline once the frames are there.
+    if (m_main.GetDurationMs() >= kMsPerSecond)
+        readRecordingData(entry);
+    return true;
+}
+
+void PlaybackSession::readRecordingData(const RecordingEntry& entry)
+{
+    clearRecordingData();
+    // One duration for everything: the tables cover exactly the seconds the readout counts.
+    const qint64 durationMs = m_main.GetDurationMs() / kMsPerSecond * kMsPerSecond;
+    CDShowGraph* graph = m_main.graph();
+    IStreamParseControl* parser = graph ? graph->StreamParseControl() : nullptr;
+    m_tables = LoadTelemetry(
+        durationMs,
+        [parser](char* buffer, int* size, int* timeMs) {
+            return parser && parser->ReadTextSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
+        },
+        nullptr,
+        // A recording whose track has no position may have them in GPS blocks or a file beside it.
+        PositionSourcesFor(m_path, static_cast<int>(durationMs / kMsPerSecond)));
+
+    // The database stage: the memo and the bookmarks of this recording.
+    m_memo = m_info.LoadRecordingInfo(m_folder, entry, m_tables.duration).value_or(QString());
+    m_marks = m_info.bookmarkMarks();
+}
+
+void PlaybackSession::clearRecordingData()
+{
+    m_tables = TelemetryTables();
+    m_marks.clear();
+    m_memo.clear();
+}
+
+void PlaybackSession::close()
+{
+    m_tick.stop();
+    m_playing = false;
+    m_endReported = false;
+    m_fullScreenActive = false;
+    if (CDShowGraph* graph = m_main.graph())
+        graph->Stop();
+    m_main.Close();
+    m_full.Close();
+    clearRecordingData();
+    m_info.close();
+    m_phase = Phase::Closed;
+    m_path.clear();
+    m_openedSize = -1;
+    m_recordingNumber = -1;
+}
+
+void PlaybackSession::onCued()
+{
+    if (m_phase != Phase::Opening)
+        return;
+    if (m_tables.duration <= 0 && m_recordingNumber >= 0)
+        readRecordingData(m_catalogue[static_cast<std::size_t>(m_recordingNumber)]);
+    m_phase = Phase::Open;
+    emit opened();
+}
+
+void PlaybackSession::onRefused(const QString& reason)
+{
+    if (m_phase != Phase::Opening)
+        return;
+    close();
+    emit openFailed(reason);
+}
+
+int PlaybackSession::videoStreamCount() const
+{
+    return m_main.GetVideoStreamCount();
+}
+
+// ---- transport ----
+
+void PlaybackSession::play()
+{
+    CDShowPlayer& other = m_fullScreenActive ? m_main : m_full;
+    if (CDShowGraph* graph = other.graph(); graph && graph->HasFilterGraph())
+        graph->Stop();
+    if (CDShowGraph* graph = shownPlayer().graph(); graph && graph->HasFilterGraph())
+        graph->Run();
+    m_playing = true;
+    m_endReported = false;
+    m_tick.start();
+}
+
+void PlaybackSession::pause()
+{
+    forEachPlayer([](CDShowPlayer&, CDShowGraph& graph) { graph.Pause(); });
+    m_playing = false;
+    m_tick.stop();
+}
+
+void PlaybackSession::seekToSecond(int second)
+{
+    seekMs(static_cast<qint64>(second) * kMsPerSecond);
+}
+
+void PlaybackSession::seekMs(qint64 ms)
+{
+    forEachPlayer([ms](CDShowPlayer& player, CDShowGraph&) { player.SeekMs(static_cast<int>(ms)); });
+    m_endReported = false;
+}
+
+bool PlaybackSession::stepFrames(int frames)
+{
+    CDShowGraph* graph = shownPlayer().graph();
+    return graph && graph->HasFilterGraph() && graph->StepFrames(frames);
+}
+
+qint64 PlaybackSession::positionMs() const
+{
+    CDShowGraph* graph = shownPlayer().graph();
+    if (!graph || !graph->HasFilterGraph())
+        return 0;
+    qint64 position = 0;
+    graph->GetCurrentPosition(&position);
+    return position / CDShowGraph::kUnitsPerMs;
+}
+
+void PlaybackSession::setRate(float rate)
+{
+    m_rate = rate;
+    forEachPlayer([rate](CDShowPlayer& player, CDShowGraph&) { player.SetRate(rate); });
+}
+
+// ---- picture and sound ----
+
+void PlaybackSession::setBrightness(int offset)
+{
+    for (PictureSettings& picture : m_pictures)
+        picture.brightness = offset;
+    forEachPlayer([offset](CDShowPlayer& player, CDShowGraph&) {
+        player.SetBrightness(1, offset);
+        if (player.GetVideoStreamCount() > 1)
+            player.SetBrightness(2, offset);
+    });
+}
+
+void PlaybackSession::setMirror(int camera, bool mirrored)
+{
+    if (camera < 1 || camera > 2)
+        return;
+    m_pictures[static_cast<std::size_t>(camera - 1)].mirrored = mirrored;
+    forEachPlayer([camera, mirrored](CDShowPlayer&, CDShowGraph& graph) { graph.SetMirror(camera, mirrored); });
+}
+
+bool PlaybackSession::mirrored(int camera) const
+{
+    return camera >= 1 && camera <= 2 && m_pictures[static_cast<std::size_t>(camera - 1)].mirrored;
+}
+
+void PlaybackSession::setSoundLevel(int percent)
+{
+    m_soundLevel = std::clamp(percent, 0, 100);
+    // Our own sound chain's level: the system's mixer is never touched.
+    m_main.SetVolume(m_soundLevel);
+    m_full.SetVolume(m_soundLevel);
+}
+
+// ---- the recording's data ----
+
+bool PlaybackSession::insertBookmark(int second)
+{
+    if (m_info.InsertBookmark(second) != 1)
+        return false;
+    m_marks = m_info.bookmarkMarks();
+    emit bookmarksChanged();
+    return true;
+}
+
+bool PlaybackSession::deleteBookmark(int second)
+{
+    if (m_info.DeleteBookmark(second) != 1)
+        return false;
+    m_marks = m_info.bookmarkMarks();
+    emit bookmarksChanged();
+    return true;
+}
+
+bool PlaybackSession::updateMemo(const QString& text)
+{
+    if (m_info.UpdateMemo(text) != 1)
+        return false;
+    m_memo = text;
+    emit memoChanged(m_memo);
+    return true;
+}
+
+// ---- full screen ----
+
+bool PlaybackSession::enterFullScreen()
+{
+    if (m_phase != Phase::Open)
+        return false;
+    // The recording goes on where it was, in whole milliseconds.
+    const qint64 ms = positionMs();
+    if (m_full.graph() && m_full.graph()->path() == m_path) {
+        m_full.SeekMs(static_cast<int>(ms));
+    } else {
+        // Opened on first use rather than with every recording: most recordings are never
+        // watched in full screen, and a second pipeline would double the time and memory of
+        // every open.
+        m_full.setParserOption(1);
+        m_full.SetVolume(m_soundLevel);
+        if (m_full.Open(m_path, m_pictures, ms) != 1)
+            return false;
+        m_full.graph()->setRate(m_rate);
+    }
+    m_fullScreenActive = true;
+    return true;
+}
+
+void PlaybackSession::leaveFullScreen()
+{
+    if (!m_fullScreenActive)
+        return;
+    const qint64 ms = positionMs();
+    m_fullScreenActive = false;
+    if (CDShowGraph* graph = m_main.graph(); graph && graph->HasFilterGraph())
+        m_main.SeekMs(static_cast<int>(ms));
+}
+
+// ---- what the players report ----
+
+void PlaybackSession::onTick()
+{
+    if (m_phase != Phase::Open || !m_playing)
+        return;
+    const qint64 ms = positionMs();
+    // The end comes first: no position at or past the duration is ever reported.
+    if (ms / kMsPerSecond >= m_tables.duration) {
+        reportEnd();
+        return;
+    }
+    emit position(ms);
+}
+
+void PlaybackSession::onPlayerEnded(const CDShowPlayer& player)
+{
+    // Only the player shown, and only while playing: a seek to the end while paused stays there.
+    if (m_phase == Phase::Open && m_playing && &player == &shownPlayer())
+        reportEnd();
+}
+
+void PlaybackSession::reportEnd()
+{
+    if (m_endReported)
+        return;
+    // A file that shrank or went while it played ends early with a normal end of stream: that is
+    // a card pulled out or a file cut, not the end of the recording.
+    if (!fileUnchanged()) {
+        onPlayerFailed(QStringLiteral("The file changed while it played"));
+        return;
+    }
+    m_endReported = true;
+    m_tick.stop();
+    emit ended();
+}
+
+bool PlaybackSession::fileUnchanged() const
+{
+    const QFileInfo file(m_path);
+    return file.exists() && file.size() == m_openedSize;
+}
+
+void PlaybackSession::onPlayerFailed(const QString& reason)
+{
+    // Elements report one failure several times, and an end already reported stays the end.
+    if (m_phase != Phase::Open || m_endReported)
+        return;
+    // Playing stops where it is; the picture stays until the recording is closed.
+    forEachPlayer([](CDShowPlayer&, CDShowGraph& graph) { graph.Pause(); });
+    m_playing = false;
+    m_tick.stop();
+    m_endReported = true;
+    emit playbackError(reason);
+}
+
+} // namespace talvo

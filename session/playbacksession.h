@@ -1,0 +1,198 @@
+#pragma once
+// The open recording and everything that belongs to it, without a window: the card's catalogue
+// with the play order and the line open, the main and full-screen players, the telemetry tables,
+// the memo and bookmarks in the folder's info database, and the picture, rate and sound settings
+// every player takes. The windows are its views: they call it and draw what its signals say.
+//
+// Everything here runs on the GUI thread; the players report through queued events, so a signal
+// never arrives in the middle of a call.
+
+#include "playback/cdshowplayer.h"
+#include "recordings/catalogue.h"
+#include "recordings/infodatabase.h"
+#include "recordings/telemetry.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <vector>
+
+namespace talvo {
+
+class VideoFrameTarget;
+
+class PlaybackSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One position tick a second while playing.
+    static constexpr int kTickMs = 1000;
+
+    enum class Phase
+    {
+        Closed,  // nothing open
+        Opening, // the recording's data is read, its first frames are on their way
+        Open     // shown (playing or not)
+    };
+
+    explicit PlaybackSession(QObject* parent = nullptr);
+    ~PlaybackSession() override;
+
+    // The frame targets of the main window's views and of the full-screen window's; they must
+    // outlive the session's recordings (close() lets go of them).
+    void attachMainViews(VideoFrameTarget* front, VideoFrameTarget* rear);
+    void attachFullScreenViews(VideoFrameTarget* front, VideoFrameTarget* rear);
+
+    // ---- the card ----
+    // The folder the catalogue was scanned from (ends with "/").
+    void setFolder(const QString& folder) { m_folder = folder; }
+    const QString& folder() const { return m_folder; }
+    RecordingCatalogue& catalogue() { return m_catalogue; }
+    const RecordingCatalogue& catalogue() const { return m_catalogue; }
+    // One catalogue index per line of the list, in the list's order.
+    void setPlayOrder(const QList<int>& order) { m_playOrder = order; }
+    const QList<int>& playOrder() const { return m_playOrder; }
+    // The line of the open recording in the list; -1 when it is not shown.
+    int currentLine() const { return m_currentLine; }
+    void setCurrentLine(int line) { m_currentLine = line; }
+    // Catalogue index of the recording open or opening; -1 without one.
+    int recordingNumber() const { return m_recordingNumber; }
+    // The catalogue, the play order and the line go (the card was taken out); a recording open
+    // is closed.
+    void forgetCatalogue();
+
+    // ---- opening and closing ----
+    // Opens the recording on a line of the play order: its data is read now (tables, memo,
+    // bookmarks), its first frames come later with opened() or openFailed(). False, and nothing
+    // is open, when the line has no recording, its file is gone or it is refused at once.
+    bool open(int line);
+    // Stops and lets go of the recording (both players); the card stays.
+    void close();
+    Phase phase() const { return m_phase; }
+    bool isOpen() const { return m_phase == Phase::Open; }
+    // The open recording's file; empty without one.
+    const QString& path() const { return m_path; }
+    int videoStreamCount() const;
+
+    // ---- transport ----
+    // The player shown plays (the full-screen one while full screen is active); the other stands
+    // still. Position ticks run while playing.
+    void play();
+    void pause();
+    bool isPlaying() const { return m_playing; }
+    // Both players to the second (the main one's frame is shown there).
+    void seekToSecond(int second);
+    void seekMs(qint64 ms);
+    // Paused: the player shown moves by `frames` frames; false when it cannot.
+    bool stepFrames(int frames);
+    // The position of the player shown, in milliseconds.
+    qint64 positionMs() const;
+    // Whole seconds the readout counts for the recording; -1 without one.
+    int duration() const { return m_phase == Phase::Closed ? -1 : m_tables.duration; }
+    // The play rate of every player (1 normal), kept across recordings.
+    void setRate(float rate);
+    float rate() const { return m_rate; }
+
+    // ---- picture and sound, kept across recordings ----
+    // The decoders' brightness offset, -150..150, on both cameras.
+    void setBrightness(int offset);
+    int brightness() const { return m_pictures[0].brightness; }
+    // Camera 1 (front) or 2 (rear).
+    void setMirror(int camera, bool mirrored);
+    bool mirrored(int camera) const;
+    // The level of our own sound chain in percent (0 while muted or away from 1x).
+    void setSoundLevel(int percent);
+    int soundLevel() const { return m_soundLevel; }
+
+    // ---- the recording's data ----
+    const TelemetryTables& tables() const { return m_tables; }
+    // One byte per second, 1 where a bookmark is; empty while none are known.
+    const std::vector<std::uint8_t>& bookmarkMarks() const { return m_marks; }
+    const QString& memo() const { return m_memo; }
+    // Stored in the folder's info database; false (and nothing changed) when the card refused.
+    bool insertBookmark(int second);
+    bool deleteBookmark(int second);
+    bool updateMemo(const QString& text);
+
+    // ---- full screen ----
+    // The full-screen player takes over at the main player's position, opened on first use for
+    // the recording (and then cued in the background). False when it cannot open the recording.
+    bool enterFullScreen();
+    // The main player takes over at the full-screen player's position.
+    void leaveFullScreen();
+    bool isFullScreenActive() const { return m_fullScreenActive; }
+    // The full-screen player holds the open recording.
+    bool fullScreenHasRecording() const { return m_full.graph() != nullptr; }
+
+    CDShowPlayer& mainPlayer() { return m_main; }
+    const CDShowPlayer& mainPlayer() const { return m_main; }
+    CDShowPlayer& fullScreenPlayer() { return m_full; }
+    // The main player's frame of a camera (0 front, 1 rear), as a capture saves it.
+    bool grabFrame(int camera, QImage& image) const { return m_main.GrabFrame(camera, image); }
+
+signals:
+    // The first frames are shown and the data read: the recording can play.
+    void opened();
+    // The recording opening cannot be shown after all; nothing is open.
+    void openFailed(const QString& reason);
+    // One tick while playing: the position of the player shown, below the duration.
+    void position(qint64 ms);
+    // Playing reached the end of the recording.
+    void ended();
+    // The recording cannot be played further (a decoder failed, the file was cut or taken away).
+    // Playing has stopped; the picture stays until the recording is closed.
+    void playbackError(const QString& reason);
+    void bookmarksChanged();
+    void memoChanged(const QString& memo);
+
+private:
+    void readRecordingData(const RecordingEntry& entry);
+    void clearRecordingData();
+    CDShowPlayer& shownPlayer() { return m_fullScreenActive ? m_full : m_main; }
+    const CDShowPlayer& shownPlayer() const { return m_fullScreenActive ? m_full : m_main; }
+    // Runs the action on each player that holds the recording.
+    template <typename Action>
+    void forEachPlayer(Action action);
+    void onTick();
+    void onCued();
+    void onRefused(const QString& reason);
+    void onPlayerEnded(const CDShowPlayer& player);
+    void onPlayerFailed(const QString& reason);
+    void reportEnd();
+    // Whether the open file is still what was opened: the card was not pulled, the file not cut.
+    bool fileUnchanged() const;
+
+    CDShowPlayer m_main;
+    CDShowPlayer m_full;
+    QTimer m_tick;
+
+    QString m_folder;
+    RecordingCatalogue m_catalogue;
+    QList<int> m_playOrder;
+    int m_currentLine = -1;
+    int m_recordingNumber = -1;
+
+    Phase m_phase = Phase::Closed;
+    QString m_path;
+    qint64 m_openedSize = -1; // the file's size when it opened
+    bool m_playing = false;
+    bool m_fullScreenActive = false;
+    // The end was reported for this run to the end; a seek or play clears it.
+    bool m_endReported = false;
+
+    TelemetryTables m_tables;
+    InfoDatabase m_info;
+    std::vector<std::uint8_t> m_marks;
+    QString m_memo;
+
+    CameraPictures m_pictures;
+    float m_rate = 1.0f;
+    int m_soundLevel = 100;
+};
+
+} // namespace talvo
