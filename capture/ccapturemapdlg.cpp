@@ -8,6 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
 
+#include <utility>
+
 namespace talvo {
 namespace {
 
@@ -36,8 +38,7 @@ CCaptureMapDlg::CCaptureMapDlg(const QString& tempFolder, const MapTileSettings&
     connect(m_browser, &CExplorer1::DocumentComplete, this, [this] {
         if (m_pending && attachDocument()) {
             m_pending = false;
-            MoveMarker(m_pendingLatitude, m_pendingLongitude);
-            ApplyPrintOptions(*m_pendingView);
+            sendPrintMap(m_pendingLatitude, m_pendingLongitude, *m_pendingView);
         }
         emit pageLoaded();
     });
@@ -83,11 +84,11 @@ bool CCaptureMapDlg::attachDocument()
     return m_documentAttached;
 }
 
-bool CCaptureMapDlg::CallScript(const QString& name, const QStringList& args)
+bool CCaptureMapDlg::CallScript(const QString& name, const QStringList& args, CWebPage::Answered answered)
 {
     if (!attachDocument())
         return false;
-    return m_webPage.CallJScript(name, args);
+    return m_webPage.CallJScript(name, args, std::move(answered));
 }
 
 void CCaptureMapDlg::MoveMarker(double latitude, double longitude)
@@ -96,21 +97,36 @@ void CCaptureMapDlg::MoveMarker(double latitude, double longitude)
         CallScript(QStringLiteral("moveMap"), *args);
 }
 
-void CCaptureMapDlg::ApplyPrintOptions(const MapViewState& view)
+bool CCaptureMapDlg::ApplyPrintOptions(const MapViewState& view, CWebPage::Answered answered)
 {
     CallScript(QStringLiteral("changeZoom"), {view.googleZoom, view.daumLevel});
     CallScript(QStringLiteral("changeMapStyle"), {view.style});
     CallScript(QStringLiteral("changeMapMode"), {view.provider});
     CallScript(QStringLiteral("setMarker"), {QStringLiteral("1")});
-    CallScript(QStringLiteral("setPrintMapOptions"));
+    return CallScript(QStringLiteral("setPrintMapOptions"), {}, std::move(answered));
+}
+
+void CCaptureMapDlg::sendPrintMap(double latitude, double longitude, const MapViewState& view)
+{
+    const int job = m_printJob;
+    MoveMarker(latitude, longitude);
+    // Whatever the page made of the last call, it has run all of them by the time it answers;
+    // an answer for a job since replaced says nothing about the new one.
+    const bool sent = ApplyPrintOptions(view, [this, job](const CallAnswer&) {
+        if (job == m_printJob)
+            m_preparedJob = job;
+    });
+    // Nothing on its way: there is no answer to wait for.
+    if (!sent)
+        m_preparedJob = job;
 }
 
 void CCaptureMapDlg::PrepareForPrint(double latitude, double longitude, const MapViewState& view)
 {
+    ++m_printJob;
     if (attachDocument()) {
         m_pending = false;
-        MoveMarker(latitude, longitude);
-        ApplyPrintOptions(view);
+        sendPrintMap(latitude, longitude, view);
         return;
     }
     // Not loaded yet (a print right after start): the job's later steps wait for it.

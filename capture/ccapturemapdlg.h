@@ -42,16 +42,19 @@ public:
     // page is not told.
     void MoveMarker(double latitude, double longitude);
     // The main window's zoom, style and provider, the marker on, and no buttons on the page.
-    void ApplyPrintOptions(const MapViewState& view);
+    // `answered` gets the answer to the last of these calls: the page runs them in order, so by
+    // then it has had them all. False when they could not be sent.
+    bool ApplyPrintOptions(const MapViewState& view, CWebPage::Answered answered = {});
     // A print job's map: the marker at the position and the print options, sent now when the
     // page is there, else as soon as it has loaded.
     void PrepareForPrint(double latitude, double longitude, const MapViewState& view);
-    // The last PrepareForPrint has reached the page.
-    bool isPrepared() const { return !m_pending; }
+    // The page has run every call of the last PrepareForPrint (true before the first).
+    bool isPrepared() const { return m_preparedJob == m_printJob; }
 
-    // Calls a page function, taking the page's document first when it has none; false when the
-    // page is not there or has no such function.
-    bool CallScript(const QString& name, const QStringList& args = {});
+    // Sends a call of a page function, taking the page's document first when it has none: false
+    // (nothing sent) when the page is not there. The call does not wait; `answered`, when
+    // given, later gets whether the page has the function and what it returned.
+    bool CallScript(const QString& name, const QStringList& args = {}, CWebPage::Answered answered = {});
 
     // The window's picture as it shows now, kWidth x kHeight.
     QImage Picture();
@@ -65,6 +68,8 @@ signals:
 private:
     void onBeforeNavigate(const QString& address, bool* cancel);
     bool attachDocument();
+    // Sends the marker and the print options of the current print job.
+    void sendPrintMap(double latitude, double longitude, const MapViewState& view);
 
     QString m_pagePath;
     CExplorer1* m_browser = nullptr; // child
@@ -73,6 +78,9 @@ private:
     bool m_loadStarted = false;
     // A print job's map waiting for the page.
     bool m_pending = false;
+    // Print jobs counted by PrepareForPrint, and the last whose calls the page has all run.
+    int m_printJob = 0;
+    int m_preparedJob = 0;
     double m_pendingLatitude = 0;
     double m_pendingLongitude = 0;
     std::unique_ptr<MapViewState> m_pendingView;

@@ -90,10 +90,19 @@ void CLargeMapDlg::pageReady()
 
 void CLargeMapDlg::applyLargeMapOptions()
 {
-    // Cleared only once the page took them: a showing before the page was ready would
-    // otherwise use up the run's only chance.
-    if (m_largeMapOptionsPending && CallScript(QStringLiteral("setLargeMapOptions")))
-        m_largeMapOptionsPending = false;
+    if (!m_largeMapOptionsPending || m_largeMapOptionsSent)
+        return;
+    // Cleared only once the page says it took them: a showing before the page was ready (or a
+    // page without the function) would otherwise use up the run's only chance. Until the answer
+    // comes, further showings send nothing.
+    m_largeMapOptionsSent = true;
+    const bool sent = CallScript(QStringLiteral("setLargeMapOptions"), {}, [this](const CallAnswer& answer) {
+        m_largeMapOptionsSent = false;
+        if (answer.succeeded())
+            m_largeMapOptionsPending = false;
+    });
+    if (!sent)
+        m_largeMapOptionsSent = false;
 }
 
 void CLargeMapDlg::switchSize()

@@ -67,6 +67,8 @@ private:
     CxSkinButton* m_close = nullptr;
     // One large window lives for the whole run, so its own flag is the run's flag.
     bool m_largeMapOptionsPending = true;
+    // A call of them is on its way and its answer has not come: no second one goes out.
+    bool m_largeMapOptionsSent = false;
     // Dragging by the background while floating, where the window system does not move it.
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -13,6 +13,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
 
+#include <utility>
+
 namespace talvo {
 
 MapWindow::MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layout& layout, QWidget* parent,
@@ -81,7 +83,7 @@ void MapWindow::SetMarker(const QString& flag)
     CallScript(QStringLiteral("setMarker"), {flag});
 }
 
-bool MapWindow::CallScript(const QString& name, const QStringList& args)
+bool MapWindow::CallScript(const QString& name, const QStringList& args, CWebPage::Answered answered)
 {
     if (!m_documentCached) {
         QWebEnginePage* document = m_browser->Document();
@@ -91,13 +93,13 @@ bool MapWindow::CallScript(const QString& name, const QStringList& args)
         if (!m_documentCached)
             return false;
     }
-    return m_webPage.CallJScript(name, args);
+    return m_webPage.CallJScript(name, args, std::move(answered));
 }
 
 void MapWindow::ApplyView()
 {
-    // A copy: the page reports style, mode and scroll back while these calls run, and the view
-    // sent must be the one read here.
+    // A copy: the page reports style, mode and scroll back as these calls reach it, and the
+    // view sent must be the one read here. The calls run in the page in this order.
     const MapViewState view = m_owner->mapView();
     // The page has no "changeMap"; the call goes out anyway and changes nothing.
     CallScript(QStringLiteral("changeMap"), {view.sizeFlag});
@@ -155,8 +157,8 @@ void MapWindow::onBeforeNavigate(const QString& address, bool* cancel)
         return;
     *cancel = true;
     if (parsed.kind == MapAddress::SizeCallback) {
-        // The browser is inside its navigation handling here; showing the other window makes
-        // script calls that wait for their answers, so the switch runs once this has returned.
+        // The browser is inside its navigation handling here, and the switch hides this window
+        // and drives the other page; it runs once this has returned, from the event loop.
         QMetaObject::invokeMethod(this, &MapWindow::switchSize, Qt::QueuedConnection);
         return;
     }

@@ -36,9 +36,10 @@ public:
     void CenterMap(const QString& latitude, const QString& longitude);
     void SetMarker(const QString& flag);
 
-    // Calls a page function once the page has a document; false (and nothing done) before that,
-    // or when the page has no such function.
-    bool CallScript(const QString& name, const QStringList& args = {});
+    // Sends a call of a page function once the page has a document: false (and nothing sent)
+    // before that. The call does not wait; `answered`, when given, later gets whether the page
+    // has the function and what it returned (see CWebPage::CallJScript).
+    bool CallScript(const QString& name, const QStringList& args = {}, CWebPage::Answered answered = {});
 
     // Starts loading the page, once; a window made with its load put off does it when asked or
     // when it is first shown.

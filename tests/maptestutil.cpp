@@ -5,10 +5,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTcpSocket>
-#include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -123,35 +125,91 @@ LoadedPage::LoadedPage(int languageIndex, const MapTileSettings& tiles, QWebEngi
 
 bool LoadedPage::waitReady(int timeoutMs)
 {
-    if (!QTest::qWaitFor([this] { return view.ReadyState() == CExplorer1::ReadyStateComplete; }, timeoutMs))
+    if (!WaitUntil([this] { return view.ReadyState() == CExplorer1::ReadyStateComplete; }, timeoutMs))
         return false;
     return bridge.SetDocument(view.Document());
 }
 
-bool LoadedPage::call(const QString& name, const QStringList& args, QVariant* result)
+CallAnswer AwaitAnswer(const std::function<bool(CWebPage::Answered)>& send, int timeoutMs)
 {
-    return bridge.CallJScript(name, args, result);
+    // Shared with the answer function, which may come after this has given up.
+    struct Wait
+    {
+        bool done = false;
+        CallAnswer answer;
+    };
+    auto wait = std::make_shared<Wait>();
+    if (!send([wait](const CallAnswer& answer) {
+            wait->answer = answer;
+            wait->done = true;
+        }))
+        return {};
+    (void)WaitUntil([&] { return wait->done; }, timeoutMs);
+    return wait->done ? wait->answer : CallAnswer();
 }
 
-QVariant LoadedPage::eval(const QString& expression)
+CallAnswer LoadedPage::answer(const QString& name, const QStringList& args)
 {
+    return AwaitAnswer([&](CWebPage::Answered answered) { return bridge.CallJScript(name, args, answered); });
+}
+
+bool LoadedPage::call(const QString& name, const QStringList& args, QVariant* result)
+{
+    const CallAnswer a = answer(name, args);
+    if (a.succeeded() && result)
+        *result = a.result;
+    return a.succeeded();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    bool met = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        met = condition();
+        if (met || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return met;
+}
+
+void Pause(int ms)
+{
+    (void)WaitUntil([] { return false; }, ms);
+}
+
+QVariant EvalInPage(QWebEnginePage& page, const QString& expression)
+{
+    // Shared with the callback, which may come after this has given up.
     struct Answer
     {
         bool done = false;
         QVariant value;
     };
     auto answer = std::make_shared<Answer>();
-    view.page()->runJavaScript(expression, [answer](const QVariant& v) {
+    page.runJavaScript(expression, [answer](const QVariant& v) {
         answer->value = v;
         answer->done = true;
     });
-    (void)QTest::qWaitFor([&] { return answer->done; }, 5000);
+    (void)WaitUntil([&] { return answer->done; }, 5000);
     return answer->value;
+}
+
+QVariant LoadedPage::eval(const QString& expression)
+{
+    return EvalInPage(*view.page(), expression);
 }
 
 bool LoadedPage::waitReports(int n, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return reports.size() >= n; }, timeoutMs);
+    return WaitUntil([&] { return reports.size() >= n; }, timeoutMs);
 }
 
 } // namespace talvo::test

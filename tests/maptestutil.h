@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace talvo::test {
@@ -49,8 +50,11 @@ public:
                const QString& extraScript = {});
     bool waitReady(int timeoutMs = 20000);
 
-    // CallJScript, and a plain evaluation for looking into the page.
+    // CallJScript waiting for its answer (one that never comes is "not answered").
+    CallAnswer answer(const QString& name, const QStringList& args = {});
+    // The same, true when the function ran without throwing; its value goes to *result.
     bool call(const QString& name, const QStringList& args = {}, QVariant* result = nullptr);
+    // A plain evaluation for looking into the page.
     QVariant eval(const QString& expression);
 
     // Waits until at least n callbacks came in (false on time-out).
@@ -66,6 +70,21 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Waits in a real event loop, as the viewer runs, until the condition holds (false when it did
+// not within the time). The browser's work on this thread is a long chain of small tasks, and a
+// wait that sleeps between rounds of events (QTest::qWaitFor) stretches it many times over: long
+// enough for the page's report frames to go before their reports arrive.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Lets the viewer run for a while, the same way.
+void Pause(int ms);
+
+// Evaluates a script in the page and waits for its value (invalid when none came in 5 s).
+QVariant EvalInPage(QWebEnginePage& page, const QString& expression);
+
+// Sends a script call through `send`, handing it the function that takes the answer, and waits
+// for that answer: "not answered" when nothing was sent or nothing came within the time.
+CallAnswer AwaitAnswer(const std::function<bool(CWebPage::Answered)>& send, int timeoutMs = 5000);
 
 // Settings naming only the local server for every provider and style.
 MapTileSettings LocalTiles(const TileServer& server);

@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ void screenshot(QWidget& widget, const char* name)
         return;
     QDir().mkpath(dir);
     // Give the compositor time to show the last change before grabbing.
-    QTest::qWait(1000);
+    Pause(1000);
     widget.grab().save(dir + u'/' + QString::fromLatin1(name) + u".png");
 }
 
@@ -71,7 +73,7 @@ protected:
         page().call(QStringLiteral("changeZoom"), args({"15", "5"}));
         page().call(QStringLiteral("setMarker"), args({"1"}));
         page().call(QStringLiteral("centerMap"), {kLat, kLng});
-        QTest::qWait(kQuietMs);
+        Pause(kQuietMs);
         page().reports.clear();
     }
 
@@ -120,7 +122,7 @@ TEST_F(KoreanPage, EachHostCallReportsBackExactlyOnce)
         page().reports.clear();
         ASSERT_TRUE(page().call(QString::fromLatin1(c.function), c.arguments));
         ASSERT_TRUE(page().waitReports(1));
-        QTest::qWait(kQuietMs);
+        Pause(kQuietMs);
         EXPECT_EQ(page().reports, QStringList{QString::fromUtf16(c.report)});
         EXPECT_EQ(page().eval(QString::fromLatin1(c.pageState)).toString(), QString::fromUtf16(c.expected));
     }
@@ -131,17 +133,71 @@ TEST_F(KoreanPage, EachHostCallReportsBackExactlyOnce)
     EXPECT_EQ(page().state.daumLevel, u"4");
 }
 
-TEST_F(KoreanPage, CallsInQuickSuccessionAllReportInOrder)
+TEST_F(KoreanPage, CallsSentInARowRunAndAnswerInOrder)
 {
-    // A map window applies its view as four calls in a row; no report may swallow another.
-    ASSERT_TRUE(page().call(QStringLiteral("changeZoom"), args({"13", "6"})));
-    ASSERT_TRUE(page().call(QStringLiteral("changeMapScroll"), args({"0"})));
-    ASSERT_TRUE(page().call(QStringLiteral("changeMapStyle"), args({"1"})));
-    ASSERT_TRUE(page().call(QStringLiteral("changeMapMode"), args({"1"})));
+    // A map window applies its view as calls in a row, none waiting for the one before: the page
+    // runs them in the order sent, the answers come back in that order and no report swallows
+    // another.
+    const std::pair<const char*, QStringList> sent[] = {{"changeZoom", args({"13", "6"})},
+                                                        {"changeMapScroll", args({"0"})},
+                                                        {"changeMapStyle", args({"1"})},
+                                                        {"changeMapMode", args({"1"})}};
+    // Shared with the answers, which may outlive a failed case.
+    auto answered = std::make_shared<QStringList>();
+    for (const auto& [name, arguments] : sent) {
+        const QString function = QString::fromLatin1(name);
+        ASSERT_TRUE(page().bridge.CallJScript(function, arguments, [answered, function](const CallAnswer& a) {
+            answered->append(a.succeeded() ? function : u"failed " + function);
+        }));
+    }
     ASSERT_TRUE(page().waitReports(4));
-    QTest::qWait(kQuietMs);
+    ASSERT_TRUE(WaitUntil([&] { return answered->size() == 4; }, 5000));
+    Pause(kQuietMs);
+    EXPECT_EQ(*answered, (QStringList{u"changeZoom"_qs, u"changeMapScroll"_qs, u"changeMapStyle"_qs,
+                                      u"changeMapMode"_qs}));
     EXPECT_EQ(page().reports, (QStringList{u"changezoom:13&6"_qs, u"changescroll:0"_qs, u"changestyle:1"_qs,
                                            u"changemode:1"_qs}));
+}
+
+TEST_F(KoreanPage, ACallReturnsBeforeAnyOtherEventRunsAndAnswersLater)
+{
+    // Whoever calls the page is in the middle of something: a timer or a posted event (a deferred
+    // deletion above all) running inside the call could pull its objects away under it. So
+    // nothing runs before the call returns, the answer included; afterwards all of it does.
+    struct Case
+    {
+        const char* function;
+        QStringList arguments;
+        bool wantsAnswer;
+    };
+    const Case cases[] = {
+        {"setMarker", args({"1"}), false},
+        {"String", args({"x"}), true},
+        {"changeMap", args({"0"}), true},
+        {"moveMap", args({"north", "east"}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        auto timerFired = std::make_shared<bool>(false);
+        auto answers = std::make_shared<int>(0);
+        QTimer::singleShot(0, [timerFired] { *timerFired = true; });
+        QPointer<QObject> doomed = new QObject;
+        doomed->deleteLater();
+        const CWebPage::Answered answered =
+            c.wantsAnswer ? CWebPage::Answered([answers](const CallAnswer&) { ++*answers; }) : nullptr;
+        ASSERT_TRUE(page().bridge.CallJScript(QString::fromLatin1(c.function), c.arguments, answered));
+        EXPECT_FALSE(*timerFired);
+        EXPECT_FALSE(doomed.isNull());
+        EXPECT_EQ(*answers, 0);
+        ASSERT_TRUE(WaitUntil([&] { return *timerFired && doomed.isNull(); }, 5000));
+        if (c.wantsAnswer) {
+            ASSERT_TRUE(WaitUntil([&] { return *answers > 0; }, 5000));
+        }
+        // Later calls' answers come after this one's: once the page has answered one more, this
+        // call has had its last chance to answer a second time.
+        ASSERT_TRUE(page().call(QStringLiteral("String")));
+        EXPECT_EQ(*answers, c.wantsAnswer ? 1 : 0);
+    }
 }
 
 TEST_F(KoreanPage, ZoomButtonsReportBothNumbersForTheVisibleMap)
@@ -157,13 +213,13 @@ TEST_F(KoreanPage, ZoomButtonsReportBothNumbersForTheVisibleMap)
         ASSERT_TRUE(page().call(QString::fromLatin1(press)));
         ASSERT_TRUE(page().waitReports(int(before) + 1));
     }
-    QTest::qWait(kQuietMs);
+    Pause(kQuietMs);
     EXPECT_EQ(page().reports, (QStringList{u"changezoom:16&5"_qs, u"changemode:1"_qs, u"changezoom:16&4"_qs,
                                            u"changezoom:16&5"_qs, u"changezoom:16&6"_qs}));
     // The same zoom again changes nothing and says nothing.
     page().reports.clear();
     ASSERT_TRUE(page().call(QStringLiteral("changeZoom"), args({"16", "6"})));
-    QTest::qWait(kQuietMs);
+    Pause(kQuietMs);
     EXPECT_TRUE(page().reports.isEmpty());
 }
 
@@ -172,7 +228,7 @@ TEST_F(KoreanPage, SizeButtonsReportTheirCallback)
     ASSERT_TRUE(page().call(QStringLiteral("changeMapSize"), args({"1"})));
     ASSERT_TRUE(page().call(QStringLiteral("changeMapSize"), args({"0"})));
     ASSERT_TRUE(page().waitReports(2));
-    QTest::qWait(kQuietMs);
+    Pause(kQuietMs);
     // Like any relative address, the size callbacks arrive resolved against the page's folder.
     ASSERT_EQ(page().reports.size(), 2);
     EXPECT_EQ(ParseMapAddress(page().reports[0], kSmallWindowSizeCallback).kind, MapAddress::SizeCallback);
@@ -219,16 +275,65 @@ TEST_F(KoreanPage, MoveMapPansOnlyWhenTheMarkerIsShownAndFollowed)
     }
 }
 
-TEST_F(KoreanPage, UndefinedAndFailingFunctionsReturnFalse)
+TEST_F(KoreanPage, TheAnswerSaysWhetherTheFunctionRanAndWhatItGave)
 {
-    const QString errorBefore = page().bridge.lastError();
-    // The map windows send "changeMap" with every view; the page has no such function.
-    EXPECT_FALSE(page().call(QStringLiteral("changeMap"), args({"0"})));
-    EXPECT_FALSE(page().call(QStringLiteral("map_marker")));
-    EXPECT_EQ(page().bridge.lastError(), errorBefore);
-    EXPECT_FALSE(page().call(QStringLiteral("moveMap"), args({"north", "east"})));
-    EXPECT_TRUE(page().bridge.lastError().startsWith(u"JSCall Error:\nError: not a position"))
+    struct Case
+    {
+        const char* function;
+        QStringList arguments;
+        bool defined, ok;
+        const char* result;
+        const char* error; // the start of what it threw; nullptr: it threw nothing
+    };
+    const Case cases[] = {
+        {"String", args({"echo"}), true, true, "echo", nullptr},
+        {"Number", args({"42"}), true, true, "42", nullptr},
+        {"setMarker", args({"1"}), true, true, "", nullptr},
+        // The map windows send "changeMap" with every view; the page has no such function.
+        {"changeMap", args({"0"}), false, false, "", nullptr},
+        // One of the page's variables is no function.
+        {"map_marker", {}, false, false, "", nullptr},
+        {"moveMap", args({"north", "east"}), true, false, "", "Error: not a position"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        const QString errorBefore = page().bridge.lastError();
+        const CallAnswer a = page().answer(QString::fromLatin1(c.function), c.arguments);
+        ASSERT_TRUE(a.answered);
+        EXPECT_EQ(a.defined, c.defined);
+        EXPECT_EQ(a.ok, c.ok);
+        EXPECT_EQ(a.succeeded(), c.defined && c.ok);
+        EXPECT_EQ(a.result.toString(), QString::fromLatin1(c.result));
+        if (!c.error) {
+            EXPECT_TRUE(a.error.isEmpty()) << a.error.toStdString();
+            EXPECT_EQ(page().bridge.lastError(), errorBefore);
+            continue;
+        }
+        EXPECT_TRUE(a.error.startsWith(QLatin1String(c.error))) << a.error.toStdString();
+        // ... and it is the bridge's last error too.
+        EXPECT_EQ(page().bridge.lastError(), u"JSCall Error:\n" + a.error);
+    }
+    // A call sent without asking for its answer records what it threw all the same.
+    ASSERT_TRUE(page().bridge.CallJScript(QStringLiteral("showRoute"), args({"not json"})));
+    ASSERT_TRUE(page().call(QStringLiteral("String")));
+    EXPECT_TRUE(page().bridge.lastError().startsWith(u"JSCall Error:\nSyntaxError"))
         << page().bridge.lastError().toStdString();
+}
+
+TEST_F(KoreanPage, AnAnswerComingAfterTheBridgeHasGoneIsDropped)
+{
+    // The owners' answer functions use the owner: one running after the owner (and the bridge
+    // inside it) has gone would touch freed memory.
+    auto reached = std::make_shared<bool>(false);
+    {
+        CWebPage bridge;
+        ASSERT_TRUE(bridge.SetDocument(page().view.Document()));
+        ASSERT_TRUE(bridge.CallJScript(QStringLiteral("String"), args({"late"}),
+                                       [reached](const CallAnswer&) { *reached = true; }));
+    }
+    // The page answers in order: with the next call's answer back, the first one's has come.
+    ASSERT_TRUE(page().call(QStringLiteral("String")));
+    EXPECT_FALSE(*reached);
 }
 
 TEST_F(KoreanPage, ArgumentsArriveAsTheExactTexts)
@@ -297,7 +402,7 @@ TEST_F(KoreanPage, RouteIsDrawnInPiecesBySpeedAndBrokenWhereThereIsNoFix)
 
 TEST_F(KoreanPage, TilesComeFromTheLocalServerUnderTheViewersName)
 {
-    ASSERT_TRUE(QTest::qWaitFor([] { return page().eval(QStringLiteral("tile_loads")).toInt() > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return page().eval(QStringLiteral("tile_loads")).toInt() > 0; }, 10000));
     EXPECT_GT(s_server->tileRequests(), 0);
     EXPECT_TRUE(s_server->lastUserAgent().startsWith("Talvo Viewer/1.0"))
         << s_server->lastUserAgent().constData();
@@ -312,8 +417,7 @@ TEST_F(KoreanPage, WithoutTheServerTheMarkerStillMovesAndTheNoteShows)
     const quint16 port = s_server->port();
     s_server->stop();
     ASSERT_TRUE(page().call(QStringLiteral("moveMap"), args({"35.1", "129.0"})));
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return page().eval(QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return page().eval(QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
     EXPECT_GT(page().eval(QStringLiteral("tile_errors")).toInt(), 0);
     const QVariantList marker =
         page()
@@ -341,7 +445,7 @@ TEST(EnglishPage, HasOneProviderAndNoZoomOrModeFunctions)
     ASSERT_TRUE(page.call(QStringLiteral("setZoomIn")));
     ASSERT_TRUE(page.call(QStringLiteral("changeMapStyle"), args({"1"})));
     ASSERT_TRUE(page.waitReports(1));
-    QTest::qWait(kQuietMs);
+    Pause(kQuietMs);
     EXPECT_EQ(page.reports, QStringList{u"changestyle:1"_qs});
     EXPECT_EQ(page.eval(QStringLiteral("map_google.getZoom()")).toInt(), 16);
 }
@@ -378,6 +482,33 @@ TEST(EnglishPage, WithoutTheMapLibrarySaysNoMap)
     EXPECT_FALSE(page.call(QStringLiteral("setMarker"), args({"0"})));
 }
 
+// A page destroyed with a call on its way: the answer says the page never answered, and comes
+// from the event loop afterwards, not from inside the code that destroyed the page (where the
+// page's owner may be half gone).
+TEST(PageGoneBeforeAnswering, TheAnswerSaysSoFromTheEventLoop)
+{
+    MapTileSettings none;
+    none.providers[0] = {};
+    auto page = std::make_unique<LoadedPage>(kLanguageEnglish, none);
+    ASSERT_TRUE(page->waitReady());
+    CWebPage bridge;
+    ASSERT_TRUE(bridge.SetDocument(page->view.Document()));
+    auto answers = std::make_shared<QList<CallAnswer>>();
+    ASSERT_TRUE(bridge.CallJScript(QStringLiteral("String"), args({"x"}),
+                                   [answers](const CallAnswer& a) { answers->append(a); }));
+    page.reset();
+    EXPECT_TRUE(answers->isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !answers->isEmpty(); }));
+    Pause(kQuietMs);
+    ASSERT_EQ(answers->size(), 1);
+    EXPECT_FALSE(answers->first().answered);
+    EXPECT_FALSE(answers->first().succeeded());
+    EXPECT_EQ(bridge.lastError(), u"JSCall Error:\nno answer from the page");
+    // Nothing more goes out to a page that has gone.
+    EXPECT_FALSE(bridge.CallJScript(QStringLiteral("String")));
+    EXPECT_EQ(bridge.lastError(), u"JSCall Error:\nCannot GetScript");
+}
+
 } // namespace
 
 namespace {
@@ -401,8 +532,8 @@ TEST(BrowserControl, WithoutAnOwnerOnlyItsOwnPageLoads)
     browser.resize(200, 200);
     browser.show();
     browser.Navigate(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.title() == QLatin1String("own"); }, 20000));
-    QTest::qWait(500);
+    ASSERT_TRUE(WaitUntil([&] { return browser.title() == QLatin1String("own"); }, 20000));
+    Pause(500);
     EXPECT_EQ(browser.url(), QUrl::fromLocalFile(page));
     EXPECT_EQ(browser.title(), QStringLiteral("own"));
 }

@@ -13,11 +13,14 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -93,18 +96,7 @@ struct MapFolder
 
 QVariant eval(MapWindow& window, const QString& expression)
 {
-    struct Answer
-    {
-        bool done = false;
-        QVariant value;
-    };
-    auto answer = std::make_shared<Answer>();
-    window.browser()->page()->runJavaScript(expression, [answer](const QVariant& v) {
-        answer->value = v;
-        answer->done = true;
-    });
-    (void)QTest::qWaitFor([&] { return answer->done; }, 5000);
-    return answer->value;
+    return EvalInPage(*window.browser()->page(), expression);
 }
 
 QString evalText(MapWindow& window, const char* expression)
@@ -140,7 +132,7 @@ void saveScreenshot(QWidget& window, const char* name)
     const QString dir = QStringLiteral(TALVO_MAPWIN_SCREENSHOTS);
     QDir().mkpath(dir);
     // Let the compositor show the last tiles before grabbing.
-    QTest::qWait(1000);
+    Pause(1000);
     EXPECT_TRUE(window.grab().save(dir + u'/' + QString::fromLatin1(name) + u".png"));
 }
 
@@ -159,8 +151,8 @@ protected:
         s_owner->large = s_large.get();
         // Not ready yet: the browsers are out of sight.
         s_sizeBeforeReady = s_small->browser()->geometry().size();
-        ASSERT_TRUE(QTest::qWaitFor([] { return s_small->isPageReady() && s_large->isPageReady(); },
-                                    kReadyTimeoutMs));
+        ASSERT_TRUE(
+            WaitUntil([] { return s_small->isPageReady() && s_large->isPageReady(); }, kReadyTimeoutMs));
         for (MapWindow* w :
              {static_cast<MapWindow*>(s_small.get()), static_cast<MapWindow*>(s_large.get())}) {
             recordCalls(*w, "moveMap");
@@ -192,7 +184,7 @@ protected:
     static bool waitView(const char* zoom, const char* level, const char* style, const char* provider,
                          const char* scroll)
     {
-        return QTest::qWaitFor(
+        return WaitUntil(
                    [&] {
                        const MapViewState& v = owner().view;
                        return v.googleZoom == QLatin1String(zoom) && v.daumLevel == QLatin1String(level) &&
@@ -257,7 +249,7 @@ TEST_F(MapWindows, SmallToLargeToSmallKeepsZoomStyleProviderAndScrolling)
 
     // ... and presses the page's large-map button.
     ASSERT_TRUE(small().CallScript(QStringLiteral("changeMapSize"), {QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([] { return large().isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return large().isVisible(); }, 5000));
     EXPECT_FALSE(small().isVisible());
     EXPECT_EQ(owner().view.sizeFlag, u"1");
     EXPECT_EQ(large().geometry(), QRect(600 - 501, 100, 500, 600));
@@ -280,11 +272,11 @@ TEST_F(MapWindows, SmallToLargeToSmallKeepsZoomStyleProviderAndScrolling)
     small().hide();
     large().show();
     ASSERT_TRUE(large().CallScript(QStringLiteral("changeMapSize"), {QStringLiteral("0")}));
-    ASSERT_TRUE(QTest::qWaitFor([] { return small().isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([] { return small().isVisible(); }, 5000));
     EXPECT_FALSE(large().isVisible());
     EXPECT_EQ(owner().view.sizeFlag, u"0");
     // The echoes of the view being applied again changed nothing.
-    QTest::qWait(kQuietMs);
+    Pause(kQuietMs);
     EXPECT_TRUE(waitView("16", "4", "0", "1", "0"));
 }
 
@@ -347,8 +339,50 @@ TEST_F(MapWindows, CenterAndMarkerCallsReachThePage)
               u"35.1000,129.0000");
     large().SetMarker(QStringLiteral("0"));
     EXPECT_FALSE(eval(large(), QStringLiteral("map_google.hasLayer(marker_google)")).toBool());
-    // Calls the page does not know come back false and do nothing.
-    EXPECT_FALSE(large().CallScript(QStringLiteral("changeMap"), {QStringLiteral("1")}));
+    // Calls the page does not know go out, are answered "not defined" and do nothing.
+    const CallAnswer unknown = AwaitAnswer([](CWebPage::Answered answered) {
+        return large().CallScript(QStringLiteral("changeMap"), {QStringLiteral("1")}, answered);
+    });
+    EXPECT_TRUE(unknown.answered);
+    EXPECT_FALSE(unknown.defined);
+    const CallAnswer known = AwaitAnswer([](CWebPage::Answered answered) {
+        return large().CallScript(QStringLiteral("String"), {QStringLiteral("35.1")}, answered);
+    });
+    EXPECT_TRUE(known.succeeded());
+    EXPECT_EQ(known.result.toString(), u"35.1");
+}
+
+TEST_F(MapWindows, DrivingThePageRunsNoOtherEventsMeanwhile)
+{
+    // The main window drives the map windows from its timers and handlers; a timer or a deferred
+    // deletion running inside one of these would pull objects away from under the caller.
+    const auto nothingElseRunsDuring = [](const char* what, const std::function<void()>& drive) {
+        SCOPED_TRACE(what);
+        auto timerFired = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [timerFired] { *timerFired = true; });
+        QPointer<QObject> doomed = new QObject;
+        doomed->deleteLater();
+        drive();
+        EXPECT_FALSE(*timerFired);
+        EXPECT_FALSE(doomed.isNull());
+        EXPECT_TRUE(WaitUntil([&] { return *timerFired && doomed.isNull(); }, 5000));
+    };
+    nothingElseRunsDuring("small window shown", [] { small().show(); });
+    nothingElseRunsDuring("large window shown", [] { large().show(); });
+    nothingElseRunsDuring("view applied", [] { small().ApplyView(); });
+    nothingElseRunsDuring("marker moved", [] { large().MoveMarker(37.5016902, 126.789332); });
+    nothingElseRunsDuring("marker set", [] { small().SetMarker(QStringLiteral("1")); });
+    nothingElseRunsDuring("map centred",
+                          [] { large().CenterMap(QStringLiteral("35.1"), QStringLiteral("129.0")); });
+    nothingElseRunsDuring("call with an answer",
+                          [] { large().CallScript(QStringLiteral("String"), {}, [](const CallAnswer&) {}); });
+    // What was sent arrived: the marker moves and the map centre are the ones the page shows.
+    const QStringList moves = calls(large(), "moveMap");
+    EXPECT_EQ(moves.isEmpty() ? QString() : moves.last(), u"37.501690,126.789332");
+    EXPECT_EQ(evalText(large(),
+                       "map_google.getCenter().lat.toFixed(4) + ',' + map_google.getCenter().lng.toFixed(4)"),
+              u"35.1000,129.0000");
+    EXPECT_EQ(evalText(small(), "String(map_marker)"), u"1");
 }
 
 TEST_F(MapWindows, LockedLargeWindowStaysUnlockSnapsItBack)
@@ -416,7 +450,7 @@ TEST_F(MapWindows, FloatingLargeWindowIsDraggedByItsBackground)
     EXPECT_EQ(large().pos(), start); // docked: the background is no handle
     large().lockButton()->click();
     drag(QPoint(200, 20), QPoint(30, 40));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return large().pos() == start + QPoint(30, 40); }, 2000))
+    EXPECT_TRUE(WaitUntil([&] { return large().pos() == start + QPoint(30, 40); }, 2000))
         << large().pos().x() << "," << large().pos().y();
 }
 
@@ -462,7 +496,7 @@ TEST_F(MapWindows, LargeWindowKeysRunOnlyTheirCommands)
                       c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
         }
     }
-    QTest::qWait(kQuietMs);
+    Pause(kQuietMs);
     EXPECT_EQ(eval(large(), QStringLiteral("window.keydowns")).toInt(), 0);
     EXPECT_TRUE(large().isVisible()); // Escape closed nothing
 }
@@ -472,30 +506,26 @@ TEST_F(MapWindows, ScreenshotsWithTilesAndOffline)
     owner().view.googleZoom = QStringLiteral("14");
     small().show();
     small().MoveMarker(37.5016902, 126.789332);
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return eval(small(), QStringLiteral("tile_loads")).toInt() > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return eval(small(), QStringLiteral("tile_loads")).toInt() > 0; }, 10000));
     EXPECT_TRUE(eval(small(), QStringLiteral("map_google.hasLayer(marker_google)")).toBool());
     saveScreenshot(small(), "small_map_tiles");
     small().hide();
     large().show();
     large().MoveMarker(37.5016902, 126.789332);
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return eval(large(), QStringLiteral("tile_loads")).toInt() > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return eval(large(), QStringLiteral("tile_loads")).toInt() > 0; }, 10000));
     EXPECT_FALSE(eval(large(), QStringLiteral("tileNoteShown()")).toBool());
     saveScreenshot(large(), "large_map_tiles");
 
     const quint16 port = s_server->port();
     s_server->stop();
     large().MoveMarker(35.1, 129.0);
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return eval(large(), QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return eval(large(), QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
     EXPECT_TRUE(eval(large(), QStringLiteral("map_google.hasLayer(marker_google)")).toBool());
     saveScreenshot(large(), "large_map_offline");
     large().hide();
     small().show();
     small().MoveMarker(35.1, 129.0);
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return eval(small(), QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return eval(small(), QStringLiteral("tileNoteShown()")).toBool(); }, 10000));
     saveScreenshot(small(), "small_map_offline");
     ASSERT_TRUE(s_server->start(port));
 }
@@ -515,10 +545,60 @@ TEST(MapWindowStartUp, ShownBeforeReadyGetsTheViewWhenReady)
     large.show();
     EXPECT_FALSE(large.isPageReady());
     EXPECT_TRUE(large.largeMapOptionsPending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return large.isPageReady(); }, kReadyTimeoutMs));
-    EXPECT_FALSE(large.largeMapOptionsPending());
+    ASSERT_TRUE(WaitUntil([&] { return large.isPageReady(); }, kReadyTimeoutMs));
+    // Cleared once the page has answered that it took them.
+    EXPECT_TRUE(WaitUntil([&] { return !large.largeMapOptionsPending(); }, 5000));
     EXPECT_EQ(pageView(large), u"12,17,1,1,1");
     EXPECT_EQ(evalText(large, "String(map_marker)"), u"1");
+    EXPECT_EQ(evalText(large, "getComputedStyle(document.getElementById('btnZoomIn')).display"), u"none");
+}
+
+// The large-map options count as applied only when the page says it ran them: a page without
+// the function, or whose function throws, gets them again at the next showing, and showings in
+// quick succession send them once.
+TEST(MapWindowStartUp, LargeMapOptionsCountOnlyOnceThePageRanThem)
+{
+    MapFolder folder;
+    FakeOwner owner(folder.paths.tempFolder());
+    MapTileSettings none;
+    none.providers[0] = {};
+    CLargeMapDlg large(&owner, none);
+    owner.large = &large;
+    ASSERT_TRUE(WaitUntil([&] { return large.isPageReady(); }, kReadyTimeoutMs));
+    // Kept aside, and a count of the calls that reach whatever stands in its place.
+    eval(large, QStringLiteral("window.tries = 0; window.realOptions = setLargeMapOptions;"));
+    struct Case
+    {
+        const char* what;
+        const char* standIn;
+        int tries; // calls reaching the stand-in
+    };
+    const Case cases[] = {
+        {"no function", "window.setLargeMapOptions = 'none'", 0},
+        {"throws", "window.setLargeMapOptions = function () { tries++; throw new Error('no'); }", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eval(large, QString::fromLatin1(c.standIn) + u"; tries = 0");
+        large.show();
+        large.hide();
+        // The answer has come once the page has answered a later call.
+        ASSERT_TRUE(AwaitAnswer([&](CWebPage::Answered answered) {
+                        return large.CallScript(QStringLiteral("String"), {}, answered);
+                    }).succeeded());
+        EXPECT_EQ(eval(large, QStringLiteral("tries")).toInt(), c.tries);
+        EXPECT_TRUE(large.largeMapOptionsPending());
+    }
+    eval(large, QStringLiteral("window.setLargeMapOptions = function () { tries++; return realOptions(); };"
+                               " tries = 0"));
+    for (int i = 0; i < 3; ++i) {
+        large.show();
+        large.hide();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !large.largeMapOptionsPending(); }, 5000));
+    large.show();
+    large.hide();
+    EXPECT_EQ(eval(large, QStringLiteral("tries")).toInt(), 1);
     EXPECT_EQ(evalText(large, "getComputedStyle(document.getElementById('btnZoomIn')).display"), u"none");
 }
 
@@ -537,7 +617,7 @@ TEST(MapWindowStartUp, MissingPageIsRefreshedUntilItLoads)
                          if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                              ++loads;
                      });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loads >= 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return loads >= 2; }, 5000));
     EXPECT_FALSE(small.isPageReady());
     EXPECT_EQ(small.timers().interval(MapWindow::kTimerReady), 1000);
     EXPECT_EQ(small.browser()->geometry().size(), QSize(0, 0));
@@ -545,7 +625,7 @@ TEST(MapWindowStartUp, MissingPageIsRefreshedUntilItLoads)
     EXPECT_FALSE(small.timers().isActive(CSmallMapDlg::kTimerCleanUp));
 
     ExtractMapFiles(folder.paths.driveRoot, kLanguageKorean);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return small.isPageReady(); }, kReadyTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return small.isPageReady(); }, kReadyTimeoutMs));
     EXPECT_EQ(owner.delay, 1);
     EXPECT_EQ(small.browser()->geometry(), QRect(3, 3, 294, 144));
     EXPECT_TRUE(small.timers().isActive(CSmallMapDlg::kTimerCleanUp));
