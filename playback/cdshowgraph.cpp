@@ -43,6 +43,14 @@ GstFlowReturn onNewPreroll(GstAppSink* sink, gpointer renderer)
     return present(gst_app_sink_pull_preroll(sink), renderer);
 }
 
+GstPadProbeReturn onRendererEvent(GstPad*, GstPadProbeInfo* info, gpointer renderer)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (event && GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT)
+        static_cast<FrameRenderer*>(renderer)->setSegmentSeqnum(gst_event_get_seqnum(event));
+    return GST_PAD_PROBE_OK;
+}
+
 } // namespace
 
 // Links each element's "src" pad to the next one's "sink" pad, checking the pads' templates only.
@@ -237,6 +245,13 @@ EngineResult CDShowGraph::AddVideoChain(int index, const PictureSettings& pictur
     callbacks.new_preroll = &onNewPreroll;
     callbacks.new_sample = &onNewSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(channel.renderer), &callbacks, channel.frames.get(), nullptr);
+    // Which seek a frame belongs to: the demuxer gives the segment it starts after a seek the
+    // seek's sequence number, and the decoders pass the segment on.
+    GstPad* sinkPad = gst_element_get_static_pad(channel.renderer, "sink");
+    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &onRendererEvent, channel.frames.get(),
+                      nullptr);
+    gst_object_unref(sinkPad);
+    channel.frames->setFrameSeqnumChanged([this] { post(BusEvent::FramePresented); });
 
     linkChain({channel.converter, channel.balance, channel.flip, channel.renderer});
     // The picture is set before the first frame, so the opening never decodes one twice.
@@ -311,9 +326,21 @@ void CDShowGraph::onBusEvent(BusEvent event, const QString& text)
 {
     switch (event) {
     case BusEvent::AsyncDone:
-        onAsyncDone();
+        // After the first frames, it is no proof that a seek has settled: pausing a running
+        // pipeline posts one too. The seek's own frames tell, below.
+        if (m_cueing)
+            onAsyncDone();
+        else if (m_seekInFlight && seekShown())
+            onAsyncDone();
+        break;
+    case BusEvent::FramePresented:
+        if (m_seekInFlight && seekShown())
+            onAsyncDone();
         break;
     case BusEvent::Ended:
+        // A seek past the last frame ends the stream instead of showing one.
+        if (m_seekInFlight && hasEnded())
+            onAsyncDone();
         if (!m_cueing && hasEnded())
             emit ended();
         break;
@@ -494,6 +521,16 @@ EngineResult CDShowGraph::GetCurrentPosition(qint64* position)
     return EngineResult::Ok;
 }
 
+bool CDShowGraph::seekShown() const
+{
+    const quint32 seek = static_cast<quint32>(m_seekSeqnum.load());
+    for (const Channel& channel : m_channels) {
+        if (channel.frames && channel.frames->frameSeqnum() != seek)
+            return false;
+    }
+    return true;
+}
+
 bool CDShowGraph::hasEnded() const
 {
     const qint64 end = m_endSeqnum.load();
@@ -576,7 +613,7 @@ bool CDShowGraph::StepFrames(int frames)
         return false;
     // An accurate seek shows the frame that covers its time on every camera; a step event would
     // only go forward, and only on the stream it is sent to.
-    requestSeek({target + kSeekLate, m_appliedRate, target});
+    requestSeek({target + kSeekLate, m_appliedRate, target + kSeekLate});
     return true;
 }
 

@@ -175,6 +175,7 @@ private:
     enum class BusEvent
     {
         AsyncDone,
+        FramePresented, // a renderer showed the first frame of a new segment
         Ended,
         Error,
         Warning
@@ -215,6 +216,8 @@ private:
     // The pipeline's events on the graph's thread.
     void onBusEvent(BusEvent event, const QString& text);
     void onAsyncDone();
+    // Every camera shows a frame of the seek on its way.
+    bool seekShown() const;
     void finishCue();
     void refuse(const QString& reason);
     void holdFrames(bool held);

@@ -118,6 +118,10 @@ void FrameRenderer::present(GstSample* sample)
     }
     if (!image.isNull())
         m_target->deliver(image);
+    // Told once the frame is stored, so a grab that follows finds it.
+    const quint32 segment = m_segmentSeqnum.load();
+    if (m_frameSeqnum.exchange(segment) != segment && m_frameSeqnumChanged)
+        m_frameSeqnumChanged();
 }
 
 bool FrameRenderer::lastFrameTime(qint64* streamTime, qint64* frameDuration) const

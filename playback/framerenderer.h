@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <atomic>
+#include <functional>
 
 typedef struct _GstSample GstSample;
 struct SwsContext;
@@ -39,6 +40,13 @@ public:
     // on its way to a start position never reach the window.
     void setHeld(bool held);
 
+    // The sequence number of the segment the renderer is in (streaming thread), and of the one the
+    // last frame shown belongs to. The callback runs on the streaming thread whenever a frame of
+    // a new segment is shown.
+    void setSegmentSeqnum(quint32 seqnum) { m_segmentSeqnum.store(seqnum); }
+    quint32 frameSeqnum() const { return m_frameSeqnum.load(); }
+    void setFrameSeqnumChanged(std::function<void()> callback) { m_frameSeqnumChanged = std::move(callback); }
+
 private:
     // One conversion set-up: libswscale keeps its context while the input format and the output
     // size stay the same.
@@ -55,6 +63,9 @@ private:
 
     VideoFrameTarget* m_target;
     std::atomic<bool> m_held{false};
+    std::atomic<quint32> m_segmentSeqnum{0};
+    std::atomic<quint32> m_frameSeqnum{0};
+    std::function<void()> m_frameSeqnumChanged; // set before the pipeline starts
     mutable QMutex m_sampleMutex;
     GstSample* m_last = nullptr; // protected by m_sampleMutex
     // Frames for the window (a new picture each: the window keeps it while it paints), and

@@ -71,6 +71,17 @@ protected:
     {
         dlg().SeekToSecond(second);
         ASSERT_EQ(dlg().uiState(), CCorvaneDlg::Paused);
+        Settle();
+    }
+
+    // Waits until the frame of the last seek or step is shown: the players hear of it through
+    // the event loop.
+    void Settle()
+    {
+        ASSERT_TRUE(h.WaitFor([this] {
+            const CDShowGraph* graph = dlg().player().graph();
+            return !graph || !graph->isSeeking();
+        }));
     }
 
     QString timeText() { return dlg().timeLabel()->text(); }
@@ -404,6 +415,7 @@ TEST_F(CardTest, FrameKeysStepEveryFrameOfBothCamerasWhilePaused)
     h.Key(Qt::Key_Space); // paused first, so that the seek below lands on a still frame
     PauseAt(3);
     const auto shown = [this] {
+        Settle();
         QImage front;
         QImage rear;
         dlg().player().GrabFrame(0, front);
@@ -584,6 +596,7 @@ TEST_F(CardTest, WhatNothingDecodesIsKnownAtOnce)
     QElapsedTimer timer;
     timer.start();
     h.DoubleClickLine(kSecondLine);
+    ASSERT_TRUE(h.WaitFor([this] { return !h.asked().empty(); }));
     ASSERT_EQ(h.asked().size(), 1u);
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(h.asked()[0].text, LabelText(Label::RecordingNotAvailable, dlg().languageIndex()));
@@ -605,6 +618,7 @@ TEST_F(CardTest, AFileRefusedAfterItsDataWasReadLeavesNothingOfIt)
     Open(kFirstLine);
     ASSERT_TRUE(SpoilMediaData(m_card + QStringLiteral("260112_075103_I0.MP4")));
     h.DoubleClickLine(kSecondLine);
+    ASSERT_TRUE(h.WaitFor([this] { return !h.asked().empty(); }));
     ASSERT_EQ(h.asked().size(), 1u);
     EXPECT_EQ(h.asked()[0].text, LabelText(Label::RecordingNotAvailable, dlg().languageIndex()));
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);

@@ -1,0 +1,272 @@
+// The playback session without any window, on generated recordings in a card folder: what it
+// says and in what order when a recording opens, plays, ends or fails, and what it keeps in the
+// card's info database.
+#include "mediafiles.h"
+#include "playback/gstsetup.h"
+#include "playback/videoframetarget.h"
+#include "session/playbacksession.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using namespace Qt::StringLiterals;
+using talvo::test::FrameIndexOf;
+using talvo::test::MediaPath;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+class SessionTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { PreloadPlaybackPlugins(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_card = m_dir.path() + u"/"_s;
+        m_session.attachMainViews(&m_front, &m_rear);
+        m_session.attachFullScreenViews(&m_fullFront, &m_fullRear);
+    }
+
+    // The card: each generated recording under a camera's name, scanned as the list does.
+    void makeCard(const std::vector<std::pair<const char*, QString>>& files)
+    {
+        for (const auto& [media, name] : files)
+            ASSERT_TRUE(QFile::copy(MediaPath(media), m_card + name)) << name.toStdString();
+        CatalogueScanner scanner;
+        scanner.ScanRecordings(m_card, m_session.catalogue());
+        ASSERT_EQ(m_session.catalogue().size(), files.size());
+        QList<int> order;
+        for (int i = 0; i < static_cast<int>(files.size()); ++i)
+            order << i;
+        m_session.setFolder(m_card);
+        m_session.setPlayOrder(order);
+    }
+
+    // Opens a line and waits for the session's answer: true when it opened.
+    bool openLine(int line)
+    {
+        QSignalSpy opened(&m_session, &PlaybackSession::opened);
+        QSignalSpy failed(&m_session, &PlaybackSession::openFailed);
+        m_session.setCurrentLine(line);
+        if (!m_session.open(line))
+            return false;
+        WaitFor([&] { return !opened.isEmpty() || !failed.isEmpty(); }, 15000);
+        return !opened.isEmpty();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_card;
+    VideoFrameTarget m_front;
+    VideoFrameTarget m_rear;
+    VideoFrameTarget m_fullFront;
+    VideoFrameTarget m_fullRear;
+    PlaybackSession m_session;
+};
+
+TEST_F(SessionTest, OpensWithItsDataReadAndTheFirstFramesShown)
+{
+    makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}});
+    QSignalSpy opened(&m_session, &PlaybackSession::opened);
+    ASSERT_TRUE(m_session.open(0));
+    // The data is there at once; the frames come later.
+    EXPECT_EQ(m_session.phase(), PlaybackSession::Phase::Opening);
+    EXPECT_EQ(m_session.recordingNumber(), 0);
+    EXPECT_EQ(m_session.duration(), 30);
+    EXPECT_TRUE(m_session.tables().hasTables());
+    EXPECT_EQ(m_session.bookmarkMarks().size(), 30u);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }, 10000));
+    EXPECT_TRUE(m_session.isOpen());
+    EXPECT_EQ(m_session.videoStreamCount(), 2);
+    EXPECT_EQ(FrameIndexOf(m_front.latestFrame()), 0);
+    EXPECT_EQ(FrameIndexOf(m_rear.latestFrame()), 0);
+
+    m_session.close();
+    EXPECT_EQ(m_session.phase(), PlaybackSession::Phase::Closed);
+    EXPECT_EQ(m_session.duration(), -1);
+    EXPECT_FALSE(m_session.tables().hasTables());
+    EXPECT_EQ(m_session.recordingNumber(), -1);
+    EXPECT_TRUE(m_front.latestFrame().isNull());
+    EXPECT_EQ(m_session.catalogue().size(), 1u) << "the card stays";
+}
+
+TEST_F(SessionTest, WhatCannotOpenIsSaidOnceWithNothingLeftOpen)
+{
+    makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}, {"one_camera.mp4", u"H260112_075001_N.mp4"_s}});
+    // No such line, and a file gone from the card: refused at once, without a signal.
+    QSignalSpy failed(&m_session, &PlaybackSession::openFailed);
+    EXPECT_FALSE(m_session.open(5));
+    ASSERT_TRUE(QFile::remove(m_card + u"H260112_075001_N.mp4"_s));
+    EXPECT_FALSE(m_session.open(1));
+    EXPECT_EQ(m_session.phase(), PlaybackSession::Phase::Closed);
+
+    // A file whose pictures are noise: its data is read, then the pipeline refuses it.
+    QFile file(m_card + u"H260112_074501_N.mp4"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("mdat") + 4;
+    ASSERT_GT(data, 4);
+    bytes.replace(data, bytes.size() - data, QByteArray(bytes.size() - data, '\x55'));
+    ASSERT_TRUE(file.seek(0) && file.write(bytes) == bytes.size());
+    file.close();
+    QSignalSpy opened(&m_session, &PlaybackSession::opened);
+    if (m_session.open(0))
+        ASSERT_TRUE(WaitFor([&] { return !failed.isEmpty(); }, 12000));
+    else
+        SUCCEED() << "refused at once";
+    WaitFor([] { return false; }, 200);
+    EXPECT_LE(failed.size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(m_session.phase(), PlaybackSession::Phase::Closed);
+    EXPECT_FALSE(m_session.tables().hasTables()) << "nothing of the refused file is left";
+    EXPECT_EQ(m_session.recordingNumber(), -1);
+}
+
+TEST_F(SessionTest, TicksOnceASecondWhilePlayingThenEndsOnce)
+{
+    makeCard({{"one_camera.mp4", u"H260112_074501_N.mp4"_s}});
+    ASSERT_TRUE(openLine(0));
+    QSignalSpy ticks(&m_session, &PlaybackSession::position);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    m_session.seekToSecond(7);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 8000));
+    WaitFor([] { return false; }, 1500);
+    EXPECT_EQ(ended.size(), 1) << "the end is said once";
+    ASSERT_GE(ticks.size(), 1);
+    ASSERT_LE(ticks.size(), 4);
+    qint64 last = -1;
+    for (const QList<QVariant>& tick : ticks) {
+        const qint64 ms = tick.at(0).toLongLong();
+        EXPECT_GE(ms, 7000);
+        EXPECT_LT(ms, 10000) << "no position at or past the duration is reported";
+        EXPECT_GT(ms, last);
+        last = ms;
+    }
+
+    // Paused, nothing ticks; a seek to the end while paused stays there.
+    ticks.clear();
+    ended.clear();
+    m_session.pause();
+    m_session.seekToSecond(10);
+    WaitFor([] { return false; }, 1300);
+    EXPECT_TRUE(ticks.isEmpty());
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(SessionTest, AnErrorWhilePlayingStopsItAndIsSaidOnce)
+{
+    makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}});
+    ASSERT_TRUE(openLine(0));
+    QSignalSpy errors(&m_session, &PlaybackSession::playbackError);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return m_session.positionMs() >= 500; }, 3000));
+    m_session.mainPlayer().graph()->PostErrorForTest(u"decoder gave up"_s);
+    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty(); }, 2000));
+    EXPECT_EQ(errors.at(0).at(0).toString(), u"decoder gave up"_s);
+    EXPECT_FALSE(m_session.isPlaying());
+    EXPECT_EQ(m_session.mainPlayer().graph()->GetState(), kStatePaused);
+    EXPECT_FALSE(m_front.latestFrame().isNull()) << "the picture stays";
+    WaitFor([] { return false; }, 1200);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(SessionTest, AFileCutWhilePlayingIsAnErrorNotTheEnd)
+{
+    // The container ends its stream normally when the data is cut away under it: only the file
+    // tells that this is no end.
+    makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}});
+    ASSERT_TRUE(openLine(0));
+    QSignalSpy errors(&m_session, &PlaybackSession::playbackError);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return m_session.positionMs() >= 300; }, 3000));
+    QFile file(m_card + u"H260112_074501_N.mp4"_s);
+    ASSERT_TRUE(file.resize(1000));
+    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty() || !ended.isEmpty(); }, 12000));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(SessionTest, BookmarksAndTheMemoGoToTheCardAndAreSaid)
+{
+    makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}});
+    ASSERT_TRUE(openLine(0));
+    QSignalSpy bookmarks(&m_session, &PlaybackSession::bookmarksChanged);
+    QSignalSpy memos(&m_session, &PlaybackSession::memoChanged);
+    EXPECT_TRUE(m_session.insertBookmark(12));
+    EXPECT_EQ(m_session.bookmarkMarks()[12], 1);
+    EXPECT_FALSE(m_session.insertBookmark(45)) << "past the recording";
+    EXPECT_TRUE(m_session.updateMemo(u"front tyre"_s));
+    EXPECT_EQ(bookmarks.size(), 1);
+    ASSERT_EQ(memos.size(), 1);
+    EXPECT_EQ(memos.at(0).at(0).toString(), u"front tyre"_s);
+
+    // Read back from the card's info database by the next open.
+    m_session.close();
+    ASSERT_TRUE(openLine(0));
+    EXPECT_EQ(m_session.memo(), u"front tyre"_s);
+    EXPECT_EQ(m_session.bookmarkMarks()[12], 1);
+    EXPECT_TRUE(m_session.deleteBookmark(12));
+    EXPECT_EQ(m_session.bookmarkMarks()[12], 0);
+    EXPECT_EQ(bookmarks.size(), 2);
+}
+
+TEST_F(SessionTest, PictureSettingsAndRateCarryOverToTheNextRecording)
+{
+    makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}, {"drive.mp4", u"H260112_075001_N.mp4"_s}});
+    m_session.setMirror(1, true);
+    m_session.setRate(2.0f);
+    ASSERT_TRUE(openLine(0));
+    EXPECT_EQ(FrameIndexOf(m_front.latestFrame(), true), 0) << "mirrored from the first frame";
+    EXPECT_EQ(FrameIndexOf(m_rear.latestFrame()), 0) << "the rear camera is not";
+    EXPECT_FLOAT_EQ(m_session.mainPlayer().graph()->rate(), 2.0f);
+    m_session.setMirror(1, false);
+    ASSERT_TRUE(openLine(1));
+    EXPECT_EQ(FrameIndexOf(m_front.latestFrame()), 0);
+    EXPECT_FLOAT_EQ(m_session.mainPlayer().graph()->rate(), 2.0f);
+}
+
+TEST_F(SessionTest, FullScreenTakesOverWhereTheMainPlayerIs)
+{
+    makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}});
+    ASSERT_TRUE(openLine(0));
+    m_session.seekToSecond(12);
+    ASSERT_TRUE(WaitFor([&] { return !m_session.mainPlayer().graph()->isSeeking(); }, 3000));
+    ASSERT_TRUE(m_session.enterFullScreen());
+    m_session.play();
+    EXPECT_EQ(m_session.mainPlayer().graph()->GetState(), kStateStopped) << "only the player shown plays";
+    EXPECT_EQ(m_session.fullScreenPlayer().graph()->GetState(), kStateRunning);
+    EXPECT_EQ(m_session.positionMs() / 1000, 12) << "the full-screen player reads from there at once";
+    ASSERT_TRUE(WaitFor([&] { return m_session.positionMs() >= 13000; }, 5000));
+    EXPECT_GE(FrameIndexOf(m_fullFront.latestFrame()), 12 * 30) << "it never showed its first frame";
+
+    m_session.leaveFullScreen();
+    m_session.play();
+    EXPECT_GE(m_session.positionMs(), 13000);
+    EXPECT_EQ(m_session.fullScreenPlayer().graph()->GetState(), kStateStopped);
+}
+
+} // namespace
