@@ -15,7 +15,6 @@
 
 #include <future>
 
-
 namespace talvo {
 
 namespace {
@@ -61,7 +60,7 @@ void SaveShownFrames(CCorvaneDlg& window)
 
         if (!failures.isEmpty()) {
             window.ShowMessage(kMessageWarning, LabelText(Label::PictureNotSaved, window.languageIndex()) +
-                                             QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+                                                    QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
         } else {
             const QString text = LabelText(Label::CaptureComplete, window.languageIndex());
             const QString open = LabelText(Label::Open, window.languageIndex());

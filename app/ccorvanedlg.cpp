@@ -235,8 +235,9 @@ void CCorvaneDlg::CloseNow()
     WriteSettings();
     m_session.close();
     // The child windows go now, while the window that owns them is still whole.
-    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph,
-                                                           m_fullScreen, m_captureMap, printWindow()}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph, m_fullScreen,
+                                         m_captureMap, printWindow()}) {
         if (window) {
             window->hide();
             window->deleteLater();

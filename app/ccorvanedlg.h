@@ -121,7 +121,10 @@ public:
     void setAskChoiceFunction(AskChoiceFunction function) { m_askChoice = std::move(function); }
     const AskChoiceFunction& askChoiceFunction() const { return m_askChoice; }
     // How the capture folder is shown; by default the desktop's own handler for folders.
-    void setFolderOpener(std::function<void(const QString& folder)> opener) { m_openFolder = std::move(opener); }
+    void setFolderOpener(std::function<void(const QString& folder)> opener)
+    {
+        m_openFolder = std::move(opener);
+    }
     const std::function<void(const QString&)>& folderOpener() const { return m_openFolder; }
     // The local time that names captures; the system clock by default.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -371,8 +374,8 @@ private:
 
     int m_languageIndex = 1;
     int m_screenClass = 0;
-    QPixmap m_background; // bitmap 2001, the whole window
-    QPixmap m_logo;       // the logo image, drawn over the background
+    QPixmap m_background;         // bitmap 2001, the whole window
+    QPixmap m_logo;               // the logo image, drawn over the background
     std::array<QFont, 5> m_fonts; // F0 .. F4
 
     // The folder the folder browser opens on, and the folder recordings are scanned from: the

@@ -121,8 +121,8 @@ void CCorvaneDlg::OnPlaybackError()
     }
     OnPause();
     const bool gone = IsRecordingFolderGone();
-    ShowMessage(kMessageWarning, LabelText(gone ? Label::RemovableDiskRemoved : Label::CannotPlayFurther,
-                                           m_languageIndex));
+    ShowMessage(kMessageWarning,
+                LabelText(gone ? Label::RemovableDiskRemoved : Label::CannotPlayFurther, m_languageIndex));
     ReturnAfterFailure();
 }
 

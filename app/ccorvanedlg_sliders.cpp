@@ -192,4 +192,3 @@ bool CCorvaneDlg::HandleKey(int key)
         return StepFrameKey(key);
     }
 }
-

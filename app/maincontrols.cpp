@@ -102,7 +102,7 @@ void MainControls::BuildButtons(int languageIndex)
 }
 
 CSkinStatic* MainControls::MakeStatic(const QRect& rect, int font, const QColor& text,
-                                     const QColor& background, int format)
+                                      const QColor& background, int format)
 {
     auto* label = new CSkinStatic(m_owner);
     label->setGeometry(rect);
@@ -165,7 +165,7 @@ void MainControls::BuildStatics(int languageIndex)
     memoDisplay->setLightBorderColour(kMemoBackground);
     memoDisplay->setDarkBorderColour(kMemoBackground);
     memoDisplay->RecreateEdit(CSkinEdit::ES_MULTILINE | CSkinEdit::ES_AUTOVSCROLL | CSkinEdit::ES_READONLY |
-                                CSkinEdit::ES_WANTRETURN);
+                              CSkinEdit::ES_WANTRETURN);
 }
 
 CxSkinButton* MainControls::Needle(int index)

@@ -153,7 +153,8 @@ void PrintJob::Step3()
         m_printWindow->setPrintDialogFunction(m_printDialog);
         QObject::connect(m_printWindow, &CPrintDlg::printFinished, &w, [this](bool success, const QString&) {
             if (!success)
-                m_window.ShowMessage(kMessageWarning, LabelText(Label::ReportNotPrinted, m_window.languageIndex()));
+                m_window.ShowMessage(kMessageWarning,
+                                     LabelText(Label::ReportNotPrinted, m_window.languageIndex()));
         });
         m_printWindow->move(0, 0);
         m_printWindow->show();

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-
 namespace talvo {
 
 namespace {
@@ -69,9 +68,10 @@ void ExportTrackOf(CCorvaneDlg& window, const RecordingEntry& entry)
     // The dialog adds the chosen filter's extension to a name typed without one, and asks before
     // replacing the file that names.
     dialog.setDefaultSuffix(TrackFileSuffix(TrackFormat::Gpx));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, formatOfFilter](const QString& filter) {
-        dialog.setDefaultSuffix(TrackFileSuffix(formatOfFilter(filter)));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, formatOfFilter](const QString& filter) {
+                         dialog.setDefaultSuffix(TrackFileSuffix(formatOfFilter(filter)));
+                     });
     dialog.selectFile(entry.stem + QLatin1Char('.') + TrackFileSuffix(TrackFormat::Gpx));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -86,8 +86,8 @@ void ExportTrackOf(CCorvaneDlg& window, const RecordingEntry& entry)
     const TrackExportResult result = ExportTrack(choice.path, choice.format, info, tables);
     if (result.status != TrackExportStatus::Written) {
         window.ShowMessage(kMessageWarning, LabelText(Label::TrackNotSaved, language) + QLatin1Char('\n') +
-                                         QDir::toNativeSeparators(choice.path) + QStringLiteral(" (") +
-                                         result.error + QLatin1Char(')'));
+                                                QDir::toNativeSeparators(choice.path) + QStringLiteral(" (") +
+                                                result.error + QLatin1Char(')'));
         return;
     }
     window.settings().exportDir = QFileInfo(choice.path).absolutePath();

@@ -87,7 +87,8 @@ int CDShowPlayer::SeekMs(int ms)
 {
     if (!graph())
         return 1;
-    return m_graph->SetPosition(static_cast<qint64>(ms) * CDShowGraph::kUnitsPerMs) == EngineResult::Ok ? 1 : 0;
+    return m_graph->SetPosition(static_cast<qint64>(ms) * CDShowGraph::kUnitsPerMs) == EngineResult::Ok ? 1
+                                                                                                        : 0;
 }
 
 EngineResult CDShowPlayer::SetBrightness(int channel, int value)
@@ -111,7 +112,8 @@ bool CDShowPlayer::GrabFrame(int index, QImage& image) const
         return false;
     // The graph hands out a picture of its own, already in 32 bits: no second copy of a full
     // frame (megabytes of fresh memory per grab).
-    image = current.format() == QImage::Format_RGB32 ? current : current.convertToFormat(QImage::Format_RGB32);
+    image =
+        current.format() == QImage::Format_RGB32 ? current : current.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 

@@ -57,7 +57,7 @@ void PlaybackSession::forgetCatalogue()
     m_currentLine = -1;
 }
 
-template <typename Action>
+template<typename Action>
 void PlaybackSession::forEachPlayer(Action action)
 {
     for (CDShowPlayer* player : {&m_main, &m_full}) {
@@ -236,7 +236,8 @@ void PlaybackSession::setMirror(int camera, bool mirrored)
     if (camera < 1 || camera > 2)
         return;
     m_pictures[static_cast<std::size_t>(camera - 1)].mirrored = mirrored;
-    forEachPlayer([camera, mirrored](CDShowPlayer&, CDShowGraph& graph) { graph.SetMirror(camera, mirrored); });
+    forEachPlayer(
+        [camera, mirrored](CDShowPlayer&, CDShowGraph& graph) { graph.SetMirror(camera, mirrored); });
 }
 
 bool PlaybackSession::mirrored(int camera) const

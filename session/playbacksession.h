@@ -156,7 +156,7 @@ private:
     CDShowPlayer& shownPlayer() { return m_fullScreenActive ? m_full : m_main; }
     const CDShowPlayer& shownPlayer() const { return m_fullScreenActive ? m_full : m_main; }
     // Runs the action on each player that holds the recording.
-    template <typename Action>
+    template<typename Action>
     void forEachPlayer(Action action);
     void onTick();
     void onCued();

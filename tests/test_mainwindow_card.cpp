@@ -650,6 +650,72 @@ TEST_F(CardTest, ACardThatWasPulledEmptiesTheList)
     EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
 }
 
+TEST_F(CardTest, ARecordingThatCannotPlayFurtherIsSaidAndTheWindowGoesBackToTheList)
+{
+    // A decoder that gives up, and the file cut away under the player (a card pulled out while
+    // the file system still answers): playing stops, the message says why, and the window is
+    // where a file that could not be opened leaves it, within one tick of the readout.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"an error on the pipeline",
+         [this] {
+             dlg().player().graph()->PostErrorForTest(QStringLiteral("decoder gave up"));
+         }},
+        {"the file cut",
+         [this] {
+             ASSERT_TRUE(QFile(m_card + kFirstFile).resize(1000));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t asked = h.asked().size();
+        Open(kFirstLine);
+        ASSERT_TRUE(h.WaitPlayingAt(1));
+        QElapsedTimer timer;
+        timer.start();
+        c.breakIt();
+        ASSERT_TRUE(h.WaitFor([&] { return h.asked().size() > asked; }, 5000));
+        EXPECT_LT(timer.elapsed(), 1500) << "within one tick";
+        ASSERT_EQ(h.asked().size(), asked + 1);
+        EXPECT_EQ(h.asked().back().type, kMessageWarning);
+        EXPECT_EQ(h.asked().back().text, LabelText(Label::CannotPlayFurther, dlg().languageIndex()));
+        EXPECT_EQ(dlg().uiState(), CCorvaneDlg::FolderOpen);
+        EXPECT_EQ(dlg().currentListIndex(), -1);
+        EXPECT_EQ(list()->lineData(kFirstLine), kLineOrdinary);
+        EXPECT_FALSE(dlg().videoView()->isVisible());
+        EXPECT_EQ(dlg().player().graph(), nullptr);
+        EXPECT_TRUE(dlg().recordingList()->isEnabled());
+        EXPECT_FALSE(dlg().button(IDC_CAPTURE)->isEnabled());
+        h.WaitFor([] { return false; }, 1500);
+        EXPECT_EQ(h.asked().size(), asked + 1) << "said once";
+    }
+    // The list goes on: another line opens and plays.
+    Open(kSecondLine);
+    EXPECT_TRUE(h.WaitPlayingAt(1));
+}
+
+TEST_F(CardTest, TheEndReachedWhileTheMapsAreToldOfASeekOpensTheNextRecording)
+{
+    // The readout falls due while a seek near the end is on its way to the maps and the players:
+    // the end opens the next recording and replaces the tables, which nothing may still hold.
+    Open(kFirstLine);
+    ASSERT_TRUE(h.WaitPlayingAt(1));
+    for (int line = kFirstLine; line < kFirstLine + 3; ++line) {
+        SCOPED_TRACE(line);
+        dlg().SeekToSecond(dlg().duration() - 1);
+        h.Key(Qt::Key_Space); // play on from there: the end comes within the next tick or two
+        ASSERT_TRUE(h.WaitFor([&] { return dlg().currentListIndex() == line + 1; }, 6000));
+        ASSERT_TRUE(h.WaitPlayingAt(0));
+        EXPECT_EQ(dlg().tables().duration, dlg().duration());
+        EXPECT_EQ(list()->lineData(line + 1), kLineOpen);
+    }
+    EXPECT_TRUE(h.asked().empty());
+}
+
 } // namespace
 
 namespace {

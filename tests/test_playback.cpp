@@ -93,7 +93,8 @@ protected:
             return false;
         bool cued = false;
         bool refused = false;
-        const QMetaObject::Connection a = QObject::connect(&m_player, &CDShowPlayer::cued, [&] { cued = true; });
+        const QMetaObject::Connection a =
+            QObject::connect(&m_player, &CDShowPlayer::cued, [&] { cued = true; });
         const QMetaObject::Connection b =
             QObject::connect(&m_player, &CDShowPlayer::refused, [&] { refused = true; });
         WaitFor([&] { return cued || refused; }, 15000);
@@ -192,7 +193,8 @@ TEST(StreamParser, HandsOutEveryTextSampleInOrder)
     char buffer[1024] = {};
     int size = sizeof buffer;
     int timeMs = 0;
-    EXPECT_EQ(parser.ReadTextSample(buffer, &size, &timeMs), EngineResult::EndOfSamples) << "the end stays the end";
+    EXPECT_EQ(parser.ReadTextSample(buffer, &size, &timeMs), EngineResult::EndOfSamples)
+        << "the end stays the end";
 }
 
 TEST(StreamParser, CutsLongSamplesAndEndsAtOnceWithoutText)

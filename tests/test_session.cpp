@@ -210,6 +210,36 @@ TEST_F(SessionTest, AFileCutWhilePlayingIsAnErrorNotTheEnd)
     EXPECT_TRUE(ended.isEmpty());
 }
 
+TEST_F(SessionTest, NothingArrivesInTheMiddleOfACall)
+{
+    // A tick that seeks to the end and goes on reading the tables it holds, while the end opens
+    // the next recording and replaces them: the session's signals come from the event loop only,
+    // never from inside a call, so what the tick holds stays valid (the sanitizer build checks).
+    makeCard({{"one_camera.mp4", u"H260112_074501_N.mp4"_s}, {"drive.mp4", u"H260112_075001_N.mp4"_s}});
+    ASSERT_TRUE(openLine(0));
+    int ticksRead = 0;
+    bool nextOpened = false;
+    QObject context;
+    QObject::connect(&m_session, &PlaybackSession::position, &context, [&](qint64 ms) {
+        const TelemetryTables& tables = m_session.tables();
+        const GeoPoint& point = tables.gps.at(static_cast<std::size_t>(ms / 1000));
+        if (ticksRead++ == 0)
+            m_session.seekMs(m_session.duration() * 1000 - 200);
+        m_session.setBrightness(30);
+        EXPECT_TRUE(point.latitude == point.latitude) << "still readable";
+        EXPECT_EQ(&tables, &m_session.tables());
+    });
+    QObject::connect(&m_session, &PlaybackSession::ended, &context, [&] {
+        m_session.setCurrentLine(1);
+        nextOpened = m_session.open(1);
+    });
+    m_session.seekToSecond(7);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return nextOpened && m_session.isOpen(); }, 10000));
+    EXPECT_GE(ticksRead, 1);
+    EXPECT_EQ(m_session.duration(), 30);
+}
+
 TEST_F(SessionTest, BookmarksAndTheMemoGoToTheCardAndAreSaid)
 {
     makeCard({{"drive.mp4", u"H260112_074501_N.mp4"_s}});
