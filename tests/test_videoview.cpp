@@ -52,7 +52,10 @@ TEST(VideoView, ShowsTheNewestFrameStretchedToTheView)
 
     CDShowPlayer player;
     player.Attach(front->target(), rear->target());
+    bool cued = false;
+    QObject::connect(&player, &CDShowPlayer::cued, [&] { cued = true; });
     ASSERT_EQ(player.Open(MediaPath("drive.mp4")), 1);
+    ASSERT_TRUE(WaitFor([&] { return cued; }, 10000));
     EXPECT_EQ(front->target()->latestFrame().size(), QSize(400, 300)) << "frames come scaled to the view";
     EXPECT_EQ(rear->target()->latestFrame().size(), QSize(200, 150));
     ASSERT_TRUE(
