@@ -9,17 +9,14 @@
 #include "app/ccorvanedlg.h"
 #include "benchmedia.h"
 #include "benchviewer.h"
+#include "benchwindow.h"
 #include "core/apppaths.h"
-#include "core/messagefunction.h"
-#include "map/csmallmapdlg.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/cvideo2dlg.h"
-#include "playback/gstsetup.h"
 #include "recordings/ciconlistbox.h"
 #include "recordings/creclistdlg.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
-#include "skin/skinfonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -98,12 +95,6 @@ private:
     bool m_paintSeen = false;
 };
 
-QPoint lineCentre(CIconListBox* list, int line)
-{
-    list->scrollToItem(list->item(line));
-    return list->visualItemRect(list->item(line)).center();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,10 +104,7 @@ int main(int argc, char** argv)
         return 2;
     bench::PrepareBrowserEnvironment(dir.path() + QStringLiteral("/env"));
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf16(kProgramBaseName));
-    InstallFontSubstitutions();
-    InitPlayback();
-    PreloadPlaybackPlugins();
+    bench::PrepareViewerProcess();
 
     const QString path = bench::MediaFile("bench_1080p.mp4");
     const QString card = dir.path() + QStringLiteral("/card");
@@ -127,32 +115,10 @@ int main(int argc, char** argv)
 
     CCorvaneDlg dlg(AppPaths::Under(dir.path() + QStringLiteral("/viewer")));
     int questions = 0;
-    dlg.setMessageFunction([&](QWidget*, int, const QString& text) {
-        std::fprintf(stderr, "the window asked: %s\n", qPrintable(text));
-        ++questions;
-        return kIdOk;
-    });
-    dlg.setFolderChooser([&](QWidget*, const QString&, const QString&) { return card; });
-    dlg.OnInitDialog();
-    dlg.show();
-    if (!QTest::qWaitForWindowExposed(&dlg)) {
-        std::fprintf(stderr, "the window did not show\n");
+    if (!bench::ShowWindowOnCard(dlg, card, questions))
         return 1;
-    }
-    // The window as a user has it: the small map up with its page, then the card scanned.
-    if (!bench::WaitUntil(
-            [&] { return dlg.smallMap() && dlg.smallMap()->isPageReady() && dlg.smallMap()->isVisible(); },
-            60000)) {
-        std::fprintf(stderr, "the small map's page did not become ready\n");
-        return 1;
-    }
-    QTest::mouseClick(dlg.button(1003), Qt::LeftButton);
     CIconListBox* list = dlg.recordingList()->visibleList();
-    std::vector<int> lines;
-    for (int line = 0; list && line < list->count(); ++line) {
-        if (!list->lineText(line).isEmpty())
-            lines.push_back(line);
-    }
+    const std::vector<int> lines = bench::RecordingLines(list);
     if (lines.size() != 2) {
         std::fprintf(stderr, "the card shows %d recordings, not 2\n", static_cast<int>(lines.size()));
         return 1;
@@ -166,7 +132,7 @@ int main(int argc, char** argv)
     // One open: the line selected by a click first (as a user's double click follows a click),
     // then timed from the double click.
     auto openLine = [&](int line, double* ms, double* returnedMs) {
-        const QPoint at = lineCentre(list, line);
+        const QPoint at = bench::LineCentre(list, line);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         bench::WaitUntil([] { return false; }, 100);
         clock.start();

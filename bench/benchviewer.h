@@ -70,6 +70,24 @@ inline bool MakeCard(const QString& folder, const QString& recording, const QStr
     return true;
 }
 
+// Resident memory in kB of the process `pid` alone, from /proc/<pid>/status (VmRSS), read now; 0
+// when it is gone.
+inline long ResidentKb(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    long kb = 0;
+    if (FILE* file = std::fopen(path, "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, file)) {
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+                break;
+        }
+        std::fclose(file);
+    }
+    return kb;
+}
+
 // Resident memory in kB of the processes `roots` and all their descendants, from
 // /proc/<pid>/status (VmRSS), read now.
 inline long TreeResidentKb(const std::vector<pid_t>& roots)
@@ -106,19 +124,7 @@ inline long TreeResidentKb(const std::vector<pid_t>& roots)
         pending.pop_back();
         if (pid <= 0)
             continue;
-        char path[64];
-        std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
-        if (FILE* file = std::fopen(path, "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, file)) {
-                long kb = 0;
-                if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) {
-                    total += kb;
-                    break;
-                }
-            }
-            std::fclose(file);
-        }
+        total += ResidentKb(pid);
         const auto found = children.find(pid);
         if (found != children.end())
             pending.insert(pending.end(), found->second.begin(), found->second.end());
