@@ -299,7 +299,10 @@ int CDShowGraph::onBusMessage(GstBus*, GstMessage* message, void* self)
     default:
         break;
     }
-    // Everything that matters went out as an event: kept, messages would only pile up.
+    // Everything that matters went out as an event: kept, messages would only pile up. A message
+    // dropped here is the handler's to release; each one holds its sender, and through it the
+    // whole pipeline with its buffers and sockets.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
@@ -806,6 +809,8 @@ void CDShowGraph::ReleaseGraph()
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
         GstBus* bus = gst_element_get_bus(m_pipeline);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        // Nothing posted from now on stays queued on the bus.
+        gst_bus_set_flushing(bus, TRUE);
         gst_object_unref(bus);
         gst_object_unref(m_pipeline);
         m_pipeline = nullptr;

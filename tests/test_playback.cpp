@@ -903,6 +903,32 @@ TEST_F(BrokenFileTest, ARecordingCutShortEndsAtItsRealEnd)
     EXPECT_EQ(positionMs(), 10000) << "ended early reads as ended";
 }
 
+// The descriptors this process holds open now.
+int OpenDescriptors()
+{
+    return static_cast<int>(
+        QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+TEST_F(PlaybackTest, RecordingsOpenedOneAfterAnotherLeaveNothingBehind)
+{
+    // Every pipeline holds sockets and decoded frames: one left behind per recording soon adds up
+    // over a card played through.
+    ASSERT_TRUE(open("drive.mp4"));
+    m_player.Close();
+    WaitFor([] { return false; }, 200);
+    const int before = OpenDescriptors();
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(open(round % 2 ? "hevc.mp4" : "drive.mp4"));
+        ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
+        WaitFor([] { return false; }, 100);
+        seekMs(1000);
+        m_player.Close();
+    }
+    WaitFor([] { return false; }, 200);
+    EXPECT_LE(OpenDescriptors(), before + 2);
+}
+
 TEST_F(PlaybackTest, OpeningAnotherRecordingReplacesThePlayingOne)
 {
     ASSERT_TRUE(open("drive.mp4"));
