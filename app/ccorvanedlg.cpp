@@ -51,7 +51,8 @@ QString ChooseWithSystemBrowser(QWidget* owner, const QString& title, const QStr
 
 CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths),
-      m_chooseFolder(&ChooseWithSystemBrowser), m_timers(this), m_dragger(this)
+      m_chooseFolder(&ChooseWithSystemBrowser), m_maps(this, this, m_paths, &m_settings.map), m_timers(this),
+      m_dragger(this)
 {
     m_showMessage = [this](QWidget* owner, int type, const QString& text) {
         return CMsgBoxDlg::ShowMessage(owner, ownerLook(), type, text);
@@ -235,9 +236,9 @@ void CCorvaneDlg::CloseNow()
     WriteSettings();
     m_session.close();
     // The child windows go now, while the window that owns them is still whole.
+    m_maps.Destroy();
     for (QWidget* window :
-         std::initializer_list<QWidget*>{m_recList, m_smallMap, m_largeMap, m_video2, m_graph, m_fullScreen,
-                                         m_captureMap, printWindow()}) {
+         std::initializer_list<QWidget*>{m_recList, m_video2, m_graph, m_fullScreen, printWindow()}) {
         if (window) {
             window->hide();
             window->deleteLater();
@@ -253,87 +254,22 @@ void CCorvaneDlg::CloseNow()
     done(QDialog::Accepted);
 }
 
-CSmallMapDlg* CCorvaneDlg::smallMap()
-{
-    return m_smallMap;
-}
-
-CLargeMapDlg* CCorvaneDlg::largeMap()
-{
-    return m_largeMap;
-}
-
 CLoadRecDlg* CCorvaneDlg::loadDialog() const
 {
     return m_loadDialog;
 }
 
-QString CCorvaneDlg::mapTempFolder() const
-{
-    return m_paths.tempFolder();
-}
-
-void CCorvaneDlg::AddStartupDelay()
-{
-    ++m_startupDelay;
-    // The large map's page loads once the small one is there: loading both at once holds up
-    // the first map the user sees.
-    if (m_largeMap)
-        m_largeMap->StartLoading();
-    StartCaptureMapWhenMapsReady();
-    DeleteMapFilesWhenLoaded();
-}
-
-void CCorvaneDlg::DeleteMapFiles()
-{
-    m_mapFilesPending = true;
-    DeleteMapFilesWhenLoaded();
-}
-
-void CCorvaneDlg::StartCaptureMapWhenMapsReady()
-{
-    if (m_captureMap && (!m_largeMap || m_largeMap->isPageReady()))
-        m_captureMap->StartLoading();
-}
-
-void CCorvaneDlg::DeleteMapFilesWhenLoaded()
-{
-    // The files stay until every page has them.
-    if (!m_mapFilesPending || (m_largeMap && !m_largeMap->isPageReady()) ||
-        (m_captureMap && !m_captureMap->isPageLoaded()))
-        return;
-    m_mapFilesPending = false;
-    talvo::DeleteMapFiles(m_paths.driveRoot);
-}
-
-QRect CCorvaneDlg::ownerRect() const
-{
-    return frameGeometry();
-}
-
-void CCorvaneDlg::OnOwnerMove()
-{
-    DockMapWindows(ownerRect(), m_startupDelay, m_smallMap, m_largeMap);
-    PlaceSecondVideo();
-}
-
 void CCorvaneDlg::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    OnOwnerMove();
+    m_maps.OnOwnerMove();
 }
 
 void CCorvaneDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        // The map windows take clicks while the viewer is the application in use; the viewer's
-        // own windows (a map, the full-screen window) taking the activation keep them enabled.
-        const bool active = QApplication::activeWindow() != nullptr;
-        for (QWidget* map : std::initializer_list<QWidget*>{m_smallMap, m_largeMap}) {
-            if (map && !QApplication::activeModalWidget())
-                map->setEnabled(active);
-        }
+        m_maps.FollowActivation(QApplication::activeWindow() != nullptr);
         if (isActiveWindow())
             setFocus();
         return;

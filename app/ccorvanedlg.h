@@ -9,14 +9,13 @@
 // are jobs of their own (capturecommand, printjob, trackexportcommand).
 
 #include "app/maincontrols.h"
-#include "capture/ccapturemapdlg.h"
+#include "app/mapwindows.h"
 #include "capture/cprintdlg.h"
 #include "core/apppaths.h"
 #include "core/messagefunction.h"
 #include "core/viewersettings.h"
 #include "core/windowtimers.h"
 #include "i18n/labels.h"
-#include "map/mapowner.h"
 #include "playback/graphowner.h"
 #include "recordings/reclistowner.h"
 #include "session/playbacksession.h"
@@ -49,10 +48,7 @@ class PrintJob;
 struct ReportValues;
 } // namespace talvo
 
-class CCorvaneDlg : public QDialog,
-                    public talvo::IMapOwner,
-                    public talvo::IRecordingListOwner,
-                    public talvo::IGraphOwner
+class CCorvaneDlg : public QDialog, public talvo::IRecordingListOwner, public talvo::IGraphOwner
 {
     Q_OBJECT
 
@@ -238,7 +234,10 @@ public:
     CLoadRecDlg* loadDialog() const;
     CFullScreenDlg* fullScreen() const { return m_fullScreen; }
     CGraphDlg* graphPanel() const { return m_graph; }
-    talvo::CCaptureMapDlg* captureMap() const { return m_captureMap; }
+    talvo::MapWindows& maps() { return m_maps; }
+    talvo::CSmallMapDlg* smallMap() { return m_maps.smallMap(); }
+    talvo::CLargeMapDlg* largeMap() { return m_maps.largeMap(); }
+    talvo::CCaptureMapDlg* captureMap() const { return m_maps.captureMap(); }
     // The print window, from the first print job on.
     talvo::CPrintDlg* printWindow() const;
 
@@ -273,20 +272,6 @@ public:
     void ShowWarning(const QString& text) override;
     void StartDrag(const QPoint& globalPoint) override;
 
-    // ---- IMapOwner ----
-    talvo::MapViewState& mapView() override { return m_mapView; }
-    void AddStartupDelay() override;
-    int startupDelay() const override { return m_startupDelay; }
-    int mapSetting() const override { return m_settings.map; }
-    QString mapTempFolder() const override;
-    void DeleteMapFiles() override;
-    QRect ownerRect() const override;
-    void OnOwnerMove() override;
-    talvo::CSmallMapDlg* smallMap() override;
-    talvo::CLargeMapDlg* largeMap() override;
-    // The report's map starts loading once the maps the user sees have their pages.
-    void StartCaptureMapWhenMapsReady();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -306,7 +291,6 @@ private:
     int RunLoadDialog();
     bool IsRecordingFolderGone() const;
     bool IsCategoryShown(int checkId) const;
-    void EnableVisibleMapWindows(bool enable);
     void CloseNow();
 
     // Building (ccorvanedlg_layout.cpp).
@@ -327,11 +311,9 @@ private:
     void SetWaitCursor(bool on);
     void ShowDriveSummary();
     void RefreshGraph();
-    void ShowMapWindow();
+    // The maps' markers to the fix of a second, when it has one.
     void ShowPositionAt(int second);
-    void PlaceSmallMap();
     void PlaceSecondVideo();
-    void DeleteMapFilesWhenLoaded();
 
     // Transport (ccorvanedlg_transport.cpp).
     void SeekTo(int second);
@@ -390,14 +372,12 @@ private:
 
     // Child windows and popups; created once, at initialization.
     CRecListDlg* m_recList = nullptr;
-    QPointer<talvo::CSmallMapDlg> m_smallMap;
-    QPointer<talvo::CLargeMapDlg> m_largeMap;
+    talvo::MapWindows m_maps;
     CVideo2Dlg* m_video2 = nullptr;
     CQrxVideoView* m_videoView = nullptr;
     CFullScreenDlg* m_fullScreen = nullptr; // a window of its own, deleted with this one
     CGraphDlg* m_graph = nullptr;
     QPointer<CLoadRecDlg> m_loadDialog;
-    QPointer<talvo::CCaptureMapDlg> m_captureMap;
     std::unique_ptr<talvo::PrintJob> m_print;
 
     // The open recording: made after the views it draws into, so it goes before them.
@@ -417,10 +397,6 @@ private:
 
     bool m_busy = false; // a capture or print job is running
     bool m_waitCursor = false;
-    int m_startupDelay = 0;
-    // The small map asked for the map page's files to go while the large map still loads them.
-    bool m_mapFilesPending = false;
-    talvo::MapViewState m_mapView;
     // The settings dialog's folder: empty until the user picked one in this run.
     QString m_settingsFolder;
     bool m_closeConfirmed = false;

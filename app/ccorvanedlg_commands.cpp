@@ -56,11 +56,8 @@ void CCorvaneDlg::OnMapCommand()
 {
     setFocus();
     m_settings.map = m_settings.map ? 0 : 1;
-    QWidget* map = m_mapView.sizeFlag == QLatin1String("0") ? static_cast<QWidget*>(m_smallMap.data())
-                                                            : static_cast<QWidget*>(m_largeMap.data());
-    if (!map)
-        return;
-    map->setVisible(m_settings.map != 0);
+    if (QWidget* map = m_maps.mapInUse())
+        map->setVisible(m_settings.map != 0);
 }
 
 void CCorvaneDlg::OnSettingsCommand()

@@ -57,12 +57,8 @@ void CCorvaneDlg::BuildChildWindows()
     // their browser views as its own and draw itself through OpenGL: on a machine without a
     // graphics card every paint of the window would then go through a software renderer.
     winId();
-    const MapTileSettings tiles = ReadMapTileSettings(CIniFile(m_paths.settingsFile()));
-    m_smallMap = new CSmallMapDlg(this, tiles, this);
-    m_largeMap = new CLargeMapDlg(this, tiles, this, false);
-    // The report's map loads once the maps the user sees have their pages.
-    m_captureMap = new CCaptureMapDlg(m_paths.tempFolder(), tiles, this, false);
-    connect(m_captureMap, &CCaptureMapDlg::pageLoaded, this, [this] { DeleteMapFilesWhenLoaded(); });
+    m_maps.Create(ReadMapTileSettings(CIniFile(m_paths.settingsFile())));
+    m_maps.setOwnerMoved([this] { PlaceSecondVideo(); });
 
     m_video2 = new CVideo2Dlg(ownerLook(), this);
     m_video2->SetMirrored(mirrored(2));

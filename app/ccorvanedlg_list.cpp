@@ -22,14 +22,6 @@
 using namespace talvo;
 using namespace talvo::layout;
 
-namespace {
-
-// Where the map pages centre after a folder was opened, until the first position comes.
-const QString kDefaultCentreLatitude = QStringLiteral("37.5016902");
-const QString kDefaultCentreLongitude = QStringLiteral("126.789332");
-
-} // namespace
-
 void CCorvaneDlg::OnFolderCommand()
 {
     if (m_busy)
@@ -94,12 +86,7 @@ void CCorvaneDlg::LoadChosenFolder()
         return;
     SetUiState(FolderOpen);
     // Playing is not resumed: the recording that played belongs to the folder before.
-    for (MapWindow* map : std::initializer_list<MapWindow*>{m_smallMap, m_largeMap}) {
-        if (!map)
-            continue;
-        map->SetMarker(m_mapView.marker);
-        map->CenterMap(kDefaultCentreLatitude, kDefaultCentreLongitude);
-    }
+    m_maps.StartOver();
 }
 
 int CCorvaneDlg::RunLoadDialog()
@@ -146,19 +133,11 @@ void CCorvaneDlg::OnMemo()
     CMemoDlg dialog(this, memoText());
     StoreEngineState();
     // The map windows float above: they must not take clicks while the memo is edited.
-    EnableVisibleMapWindows(false);
+    m_maps.EnableVisible(false);
     dialog.exec();
-    EnableVisibleMapWindows(true);
+    m_maps.EnableVisible(true);
     ResumeIfWasRunning();
     setEnabled(true);
-}
-
-void CCorvaneDlg::EnableVisibleMapWindows(bool enable)
-{
-    for (QWidget* map : std::initializer_list<QWidget*>{m_smallMap, m_largeMap}) {
-        if (map && map->isVisible())
-            map->setEnabled(enable);
-    }
 }
 
 int CCorvaneDlg::UpdateMemo(const QString& text)

@@ -31,8 +31,6 @@ using namespace talvo::layout;
 namespace {
 
 constexpr int kSecondVideoDelayMs = 200;
-// Timer 5 sets the start-up delay counter to this: past 2, the map windows follow the window.
-constexpr int kStartupDelayDone = 3;
 
 } // namespace
 
@@ -155,7 +153,7 @@ void CCorvaneDlg::ShowDriveSummary()
     if (tables.totals.distance > 0)
         m_ui.distanceLabel->setText(DistanceSummaryText(tables.totals.distance));
     m_ui.averageLabel->setText(SpeedSummaryText(tables.totals.averageSpeed, tables.totals.maximumSpeed));
-    ShowMapWindow();
+    m_maps.ShowMapInUse();
 }
 
 void CCorvaneDlg::RefreshGraph()
@@ -169,31 +167,11 @@ void CCorvaneDlg::RefreshGraph()
     m_graph->show();
 }
 
-void CCorvaneDlg::ShowMapWindow()
-{
-    if (m_settings.map == 0)
-        return;
-    if (m_mapView.sizeFlag == QLatin1String("0")) {
-        if (m_smallMap && m_smallMap->isHidden())
-            m_smallMap->show();
-    } else if (m_largeMap && m_largeMap->isHidden()) {
-        m_largeMap->show();
-    }
-}
-
 void CCorvaneDlg::ShowPositionAt(int second)
 {
     const std::vector<GeoPoint>& gps = m_session.tables().gps;
-    if (second < 0 || second >= static_cast<int>(gps.size()))
-        return;
-    // A copy: nothing is held of the tables while the maps are told.
-    const GeoPoint point = gps[static_cast<std::size_t>(second)];
-    if (point.latitude == 0 || point.longitude == 0)
-        return;
-    if (m_smallMap)
-        m_smallMap->MoveMarker(point.latitude, point.longitude);
-    if (m_largeMap)
-        m_largeMap->MoveMarker(point.latitude, point.longitude);
+    if (second >= 0 && second < static_cast<int>(gps.size()))
+        m_maps.MoveMarkers(gps[static_cast<std::size_t>(second)]);
 }
 
 // ---- while it plays ----
@@ -238,12 +216,7 @@ void CCorvaneDlg::OnTimer(int id)
             m_video2->show();
         break;
     case kTimerStartupDelay:
-        m_startupDelay = kStartupDelayDone;
-        // Without a small map page by now, the large one and the report's map load anyway.
-        if (m_largeMap)
-            m_largeMap->StartLoading();
-        if (m_captureMap)
-            m_captureMap->StartLoading();
+        m_maps.EndStartupDelay();
         break;
     case kTimerPrintStep2:
         if (m_print)
@@ -254,7 +227,7 @@ void CCorvaneDlg::OnTimer(int id)
             m_print->Step3();
         break;
     case kTimerSmallMap:
-        PlaceSmallMap();
+        m_maps.PlaceSmallMap();
         break;
     case kTimerBusy:
         m_busy = false;
@@ -262,14 +235,6 @@ void CCorvaneDlg::OnTimer(int id)
     default:
         break;
     }
-}
-
-void CCorvaneDlg::PlaceSmallMap()
-{
-    if (!m_smallMap)
-        return;
-    m_smallMap->setGeometry(CSmallMapDlg::Placement(ownerRect()));
-    m_smallMap->setVisible(m_settings.map != 0);
 }
 
 void CCorvaneDlg::PlaceSecondVideo()

@@ -302,10 +302,7 @@ void CCorvaneDlg::SetUiState(UiState state)
         m_ui.buttons[IDC_NORMAL_SPEED]->setText(QString::fromLatin1(kSpeedLadder[kNormalSpeedStep].caption));
         m_ui.buttons[IDC_NORMAL_SPEED]->setEnabled(false);
         m_recList->hide();
-        if (m_smallMap)
-            m_smallMap->hide();
-        if (m_largeMap)
-            m_largeMap->hide();
+        m_maps.HideAll();
         for (const int id : {IDC_NORMAL_CHECK, IDC_EVENT_CHECK, IDC_USER_CHECK, IDC_SORT_ASCENDING})
             m_ui.buttons[id]->show();
         for (const int id : {IDC_NORMAL_UNCHECK, IDC_EVENT_UNCHECK, IDC_USER_UNCHECK, IDC_SORT_DESCENDING})

@@ -60,7 +60,7 @@ void PrintJob::Start()
         w.captureMap()->show();
         const std::size_t s = static_cast<std::size_t>(std::max(0, w.currentSecond()));
         const GeoPoint fix = s < tables.gps.size() ? tables.gps[s] : GeoPoint();
-        w.captureMap()->PrepareForPrint(fix.latitude, fix.longitude, w.mapView());
+        w.captureMap()->PrepareForPrint(fix.latitude, fix.longitude, w.maps().mapView());
     }
 
     w.timers().SetTimer(CCorvaneDlg::kTimerPrintStep2, kStep2DelayMs);
@@ -87,7 +87,7 @@ void PrintJob::Step2()
         if (w.hasTwoVideoStreams() && w.session().grabFrame(1, rear))
             SavePicture(rear, root + QLatin1String(kReportRearPicture), "bmp");
     }
-    if (w.mapView().sizeFlag == QLatin1String("0") && w.smallMap())
+    if (w.maps().mapView().sizeFlag == QLatin1String("0") && w.smallMap())
         w.smallMap()->setVisible(w.settings().map != 0);
     w.timers().SetTimer(CCorvaneDlg::kTimerPrintStep3, kStep3DelayMs);
 }

@@ -223,20 +223,20 @@ TEST(MainWindowMaps, TheMapsLoadOneAfterAnotherAndTheFilesStayUntilAllHaveThem)
     if (!dlg.largeMap()->isPageReady()) {
         // The small map is done with the files (its clean-up asks now), the large one is not.
         EXPECT_FALSE(dlg.captureMap()->isLoadStarted()) << "the report's map comes last";
-        dlg.DeleteMapFiles();
+        dlg.maps().DeleteMapFiles();
         EXPECT_TRUE(QFile::exists(page));
     }
     ASSERT_TRUE(h.WaitFor([&] { return dlg.largeMap()->isPageReady(); }, 30000));
     EXPECT_TRUE(dlg.captureMap()->isLoadStarted());
     if (!dlg.captureMap()->isPageLoaded()) {
-        dlg.DeleteMapFiles();
+        dlg.maps().DeleteMapFiles();
         EXPECT_TRUE(QFile::exists(page)) << "the report's map still needs them";
     }
     // Asked for while a page still loads, the files go once it has them.
     ASSERT_TRUE(h.WaitFor([&] { return dlg.captureMap()->isPageLoaded(); }, 30000));
-    dlg.DeleteMapFiles();
+    dlg.maps().DeleteMapFiles();
     EXPECT_FALSE(QFile::exists(page));
-    EXPECT_GE(dlg.startupDelay(), 2);
+    EXPECT_GE(dlg.maps().startupDelay(), 2);
 }
 
 // Every control of the window sits at its place and shows its own picture: the window's pixels in a
