@@ -51,7 +51,13 @@ QString ChooseWithSystemBrowser(QWidget* owner, const QString& title, const QStr
 
 CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths),
-      m_chooseFolder(&ChooseWithSystemBrowser), m_maps(this, this, m_paths, &m_settings.map), m_timers(this),
+      m_chooseFolder(&ChooseWithSystemBrowser), m_maps(this, this, m_paths, &m_settings.map),
+      m_videos(this, this), m_timers(this),
+      m_sliders(this, m_ui, m_session, m_settings,
+                {[this] { OnSoundOn(); }, [this](int second) { OnSeekBarReleased(second); },
+                 [this] {
+                     m_timers.SetTimer(kTimerSliders, layout::kSliderRedrawMs);
+                 }}),
       m_dragger(this)
 {
     m_showMessage = [this](QWidget* owner, int type, const QString& text) {
@@ -129,7 +135,7 @@ void CCorvaneDlg::ReadSettings()
     // The mirror flags are on or off whatever number the file holds.
     m_session.setMirror(1, m_settings.mirrorCam1 != 0);
     m_session.setMirror(2, m_settings.mirrorCam2 != 0);
-    m_session.setBrightness(BrightnessOffset());
+    m_session.setBrightness(BrightnessOffset(m_settings.bright));
 }
 
 void CCorvaneDlg::WriteSettings()
@@ -237,17 +243,15 @@ void CCorvaneDlg::CloseNow()
     m_session.close();
     // The child windows go now, while the window that owns them is still whole.
     m_maps.Destroy();
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{m_recList, m_video2, m_graph, m_fullScreen, printWindow()}) {
+    m_videos.Destroy();
+    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_graph, printWindow()}) {
         if (window) {
             window->hide();
             window->deleteLater();
         }
     }
     m_recList = nullptr;
-    m_video2 = nullptr;
     m_graph = nullptr;
-    m_fullScreen = nullptr;
     talvo::DeleteMapFiles(m_paths.driveRoot);
     DeleteReportFiles(m_paths.driveRoot);
     m_closeConfirmed = true;
@@ -274,14 +278,8 @@ void CCorvaneDlg::changeEvent(QEvent* event)
             setFocus();
         return;
     }
-    // While minimized the rear camera's window has nothing to float over; it comes back with the
-    // window.
-    if (event->type() != QEvent::WindowStateChange || !m_video2)
-        return;
-    if (isMinimized())
-        m_video2->hide();
-    else if (m_videoView && m_videoView->isVisible() && hasTwoVideoStreams())
-        m_video2->show();
+    if (event->type() == QEvent::WindowStateChange)
+        m_videos.FollowWindowState(isMinimized(), hasTwoVideoStreams());
 }
 
 void CCorvaneDlg::paintEvent(QPaintEvent*)
@@ -326,7 +324,7 @@ bool CCorvaneDlg::eventFilter(QObject* watched, QEvent* event)
         if (qobject_cast<CMySliderCtrl*>(widget) && widget->parentWidget() == this &&
             (type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
              type == QEvent::MouseButtonRelease))
-            m_sliderPointer = widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+            m_sliders.setPointer(widget->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
 
         // The transport keys and the wheel act for the whole window, before its controls see
         // them; the recording list takes its own keys.
@@ -335,7 +333,7 @@ bool CCorvaneDlg::eventFilter(QObject* watched, QEvent* event)
         if (inThisWindow && type == QEvent::KeyPress)
             return HandleKey(static_cast<QKeyEvent*>(event)->key());
         if (widget->window() == this && type == QEvent::Wheel)
-            return HandleWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+            return m_sliders.Wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
     }
     return QDialog::eventFilter(watched, event);
 }

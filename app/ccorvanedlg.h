@@ -10,6 +10,8 @@
 
 #include "app/maincontrols.h"
 #include "app/mapwindows.h"
+#include "app/sliderinput.h"
+#include "app/videowindows.h"
 #include "capture/cprintdlg.h"
 #include "core/apppaths.h"
 #include "core/messagefunction.h"
@@ -196,14 +198,14 @@ public:
     void setBusy(bool busy) { m_busy = busy; }
     int duration() const { return m_session.duration(); }
     int currentSecond() const { return m_currentSecond; }
-    int seekBarPosition() const { return m_seekBarPosition; }
+    int seekBarPosition() const { return m_ui.seekBarPosition; }
     int speedStep() const { return m_speedStep; }
     int volume() const { return m_settings.volume; }
     int brightness() const { return m_settings.bright; }
     bool mirrored(int camera) const { return m_session.mirrored(camera); }
     UiState uiState() const { return m_uiState; }
     int needleShown() const { return m_ui.needleShown; }
-    bool isSeekDragging() const { return m_seekDragging; }
+    bool isSeekDragging() const { return m_sliders.isDragging(); }
     // The engine state saved by the last modal action (-1 when nothing was open).
     static int playStateMemory();
     const talvo::TelemetryTables& tables() const { return m_session.tables(); }
@@ -228,11 +230,11 @@ public:
     CColorToolTip* volumeTip() const { return m_ui.volumeTip; }
     CColorToolTip* brightnessTip() const { return m_ui.brightnessTip; }
     CRecListDlg* recordingList() const { return m_recList; }
-    CQrxVideoView* videoView() const { return m_videoView; }
-    CVideo2Dlg* secondVideo() const { return m_video2; }
+    CQrxVideoView* videoView() const { return m_videos.view(); }
+    CVideo2Dlg* secondVideo() const { return m_videos.second(); }
     // The load dialog while it runs (null otherwise), for tests that watch it.
     CLoadRecDlg* loadDialog() const;
-    CFullScreenDlg* fullScreen() const { return m_fullScreen; }
+    CFullScreenDlg* fullScreen() const { return m_videos.fullScreen(); }
     CGraphDlg* graphPanel() const { return m_graph; }
     talvo::MapWindows& maps() { return m_maps; }
     talvo::CSmallMapDlg* smallMap() { return m_maps.smallMap(); }
@@ -256,7 +258,7 @@ public:
     bool hasTwoVideoStreams() const override { return m_session.videoStreamCount() > 1; }
 
     // ---- IPlayerKeys ----
-    bool isFullScreenShown() const override;
+    bool isFullScreenShown() const override { return m_videos.isFullScreenShown(); }
     bool fullScreenHasTwoVideos() const override;
     // Button 1012: the recording goes on in the window now shown, from the position reached.
     void OnFullScreen() override;
@@ -313,7 +315,6 @@ private:
     void RefreshGraph();
     // The maps' markers to the fix of a second, when it has one.
     void ShowPositionAt(int second);
-    void PlaceSecondVideo();
 
     // Transport (ccorvanedlg_transport.cpp).
     void SeekTo(int second);
@@ -321,26 +322,16 @@ private:
     void ReturnToList();
     // The seek thumb (redrawn by its timer) and the time label at a second the players went to.
     void ShowSeekSecond(int second);
+    // The seek bar let go at a second: the players go there while a recording is shown.
+    void OnSeekBarReleased(int second);
     void SetWaveVolume(int percent);
     void ApplySpeedStep(bool afterSlower);
     void UpdateBookmarkButtons();
     void SetTimeLabel(int second);
     void RedrawSliders();
 
-    // Sliders and keys (ccorvanedlg_sliders.cpp).
-    void OnSliderPressed(int id);
-    void OnSliderDragged(int id);
-    void OnSliderReleased(int id);
-    void OnSliderHovered(int id);
-    bool OnLevelSlider(int id);
-    void OnVolumeSlider();
-    void OnBrightnessSlider();
-    // The decoders' brightness offset for the slider's 0..100: -150 to +150.
-    int BrightnessOffset() const { return m_settings.bright * 3 - 150; }
-    int DragTargetAt(int x) const;
-    void ShowSliderTip(CColorToolTip* tip, const QString& text);
+    // The transport keys (ccorvanedlg_transport.cpp).
     bool HandleKey(int key);
-    bool HandleWheel(int delta);
 
     // Full screen (ccorvanedlg_commands.cpp).
     void LeaveFullScreen();
@@ -373,9 +364,7 @@ private:
     // Child windows and popups; created once, at initialization.
     CRecListDlg* m_recList = nullptr;
     talvo::MapWindows m_maps;
-    CVideo2Dlg* m_video2 = nullptr;
-    CQrxVideoView* m_videoView = nullptr;
-    CFullScreenDlg* m_fullScreen = nullptr; // a window of its own, deleted with this one
+    talvo::VideoWindows m_videos;
     CGraphDlg* m_graph = nullptr;
     QPointer<CLoadRecDlg> m_loadDialog;
     std::unique_ptr<talvo::PrintJob> m_print;
@@ -384,16 +373,10 @@ private:
     talvo::PlaybackSession m_session;
     talvo::WindowTimers m_timers;
 
-    // The second shown and the seek bar's place for it.
+    talvo::SliderInput m_sliders;
+    // The second shown.
     int m_currentSecond = 0;
-    int m_seekBarPosition = 0;
-    int m_dragTarget = 0;
-    bool m_seekDragging = false;
-    QPoint m_sliderPointer; // where the pointer was last seen over a slider, in window coordinates
-
     int m_speedStep = 3; // 1x
-    bool m_volumeWheel = false;
-    bool m_brightnessWheel = false;
 
     bool m_busy = false; // a capture or print job is running
     bool m_waitCursor = false;

@@ -139,20 +139,15 @@ void CCorvaneDlg::OnDateOrder(int id)
 
 // ---- full screen ----
 
-bool CCorvaneDlg::isFullScreenShown() const
-{
-    return m_fullScreen && m_fullScreen->isVisible();
-}
-
 bool CCorvaneDlg::fullScreenHasTwoVideos() const
 {
-    return m_fullScreen && m_fullScreen->hasTwoVideos();
+    return m_videos.fullScreen() && m_videos.fullScreen()->hasTwoVideos();
 }
 
 void CCorvaneDlg::SwitchFullScreenCamera()
 {
-    if (m_fullScreen)
-        m_fullScreen->SwapCamera();
+    if (m_videos.fullScreen())
+        m_videos.fullScreen()->SwapCamera();
 }
 
 void CCorvaneDlg::LeaveFullScreen()
@@ -163,29 +158,16 @@ void CCorvaneDlg::LeaveFullScreen()
 
 void CCorvaneDlg::OnFullScreen()
 {
-    if (!m_fullScreen)
-        return;
-    if (m_fullScreen->isVisible()) {
+    if (isFullScreenShown()) {
         // The main window's player goes on from where the full-screen one was.
         m_session.leaveFullScreen();
-        m_videoView->show();
-        if (hasTwoVideoStreams())
-            m_video2->show();
-        m_fullScreen->hide();
-        activateWindow();
+        m_videos.ShowInWindow(hasTwoVideoStreams());
     } else {
         // The full-screen player takes over where the main one is; opened on first use, it shows
         // its first picture once that is decoded.
         if (!m_session.enterFullScreen())
             return;
-        m_videoView->hide();
-        m_video2->hide();
-        const QScreen* here = screen();
-        m_fullScreen->CoverScreen(here ? here->geometry() : QRect(0, 0, 1024, 600));
-        m_fullScreen->show();
-        m_fullScreen->raise();
-        m_fullScreen->activateWindow();
-        m_fullScreen->repaint();
+        m_videos.ShowFullScreen();
     }
     // Play also offers capture and print again only with the main window's pictures.
     OnPlay();

@@ -36,10 +36,10 @@ void CCorvaneDlg::BuildControls()
         connect(label, &CSkinStatic::dragRequested, this, &CCorvaneDlg::StartDrag);
     for (CMySliderCtrl* slider : {m_ui.seekSlider, m_ui.volumeSlider, m_ui.brightnessSlider}) {
         slider->installEventFilter(this);
-        connect(slider, &CMySliderCtrl::sliderPressed, this, &CCorvaneDlg::OnSliderPressed);
-        connect(slider, &CMySliderCtrl::sliderDragged, this, &CCorvaneDlg::OnSliderDragged);
-        connect(slider, &CMySliderCtrl::sliderReleased, this, &CCorvaneDlg::OnSliderReleased);
-        connect(slider, &CMySliderCtrl::sliderHovered, this, &CCorvaneDlg::OnSliderHovered);
+        connect(slider, &CMySliderCtrl::sliderPressed, this, [this](int id) { m_sliders.Pressed(id); });
+        connect(slider, &CMySliderCtrl::sliderDragged, this, [this](int id) { m_sliders.Dragged(id); });
+        connect(slider, &CMySliderCtrl::sliderReleased, this, [this](int id) { m_sliders.Released(id); });
+        connect(slider, &CMySliderCtrl::sliderHovered, this, [this](int id) { m_sliders.Hovered(id); });
     }
     MainControls::SetSliderValue(m_ui.seekSlider, 0);
     MainControls::SetSliderValue(m_ui.volumeSlider, m_settings.volume);
@@ -58,30 +58,13 @@ void CCorvaneDlg::BuildChildWindows()
     // graphics card every paint of the window would then go through a software renderer.
     winId();
     m_maps.Create(ReadMapTileSettings(CIniFile(m_paths.settingsFile())));
-    m_maps.setOwnerMoved([this] { PlaceSecondVideo(); });
-
-    m_video2 = new CVideo2Dlg(ownerLook(), this);
-    m_video2->SetMirrored(mirrored(2));
-    m_video2->setPlayerKeys(this);
-    m_video2->hide();
-    connect(m_video2, &CVideo2Dlg::mirrorClicked, this, [this] { ToggleMirror(2); });
-    connect(m_video2, &CVideo2Dlg::attachRequested, this, [this] { PlaceSecondVideo(); });
+    m_maps.setOwnerMoved([this] { m_videos.PlaceSecond(); });
 
     m_graph = new CGraphDlg(this, ownerLook(), this);
     m_graph->setGeometry(kGraphRect);
     m_graph->hide();
 
-    // A window of its own (it covers a whole screen), owned by this one.
-    m_fullScreen = new CFullScreenDlg(this, ownerLook(), this, &m_session.fullScreenPlayer());
-    m_fullScreen->hide();
-
-    m_videoView = new CQrxVideoView(this);
-    m_videoView->setWindowTitle(QStringLiteral("Video window 1"));
-    m_videoView->setGeometry(kVideoRect);
-    m_videoView->hide();
-
-    m_session.attachMainViews(m_videoView->target(), m_video2->view()->target());
-    m_session.attachFullScreenViews(m_fullScreen->frontView()->target(), m_fullScreen->rearView()->target());
+    m_videos.Create(ownerLook(), m_session, mirrored(2));
     m_session.setSoundLevel(m_settings.volume);
     m_print = std::make_unique<PrintJob>(*this);
 }

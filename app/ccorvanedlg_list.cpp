@@ -119,7 +119,7 @@ bool CCorvaneDlg::isAscendingShown() const
 
 void CCorvaneDlg::SelectListEntry(int index)
 {
-    m_volumeWheel = false;
+    m_sliders.releaseVolumeWheel();
     m_recList->selectLine(index);
 }
 

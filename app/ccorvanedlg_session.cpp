@@ -41,8 +41,6 @@ void CCorvaneDlg::OpenRecordingAt(int index)
     if (index == m_session.currentLine())
         return;
     SetUiState(FolderOpen);
-    if (m_fullScreen)
-        m_fullScreen->hide();
     m_recList->setEnabled(false);
     if (m_session.currentLine() >= 0)
         m_recList->setItemData(m_session.currentLine(), kLineOrdinary);
@@ -84,10 +82,7 @@ void CCorvaneDlg::OnRecordingOpened()
     if (hasTwoVideoStreams())
         m_timers.SetTimer(kTimerSecondVideo, kSecondVideoDelayMs);
 
-    // The first frame is painted now, rather than after whatever else waits in the event queue,
-    // and before playing starts the decoders competing for the processor.
-    m_videoView->show();
-    m_videoView->repaint();
+    m_videos.ShowFirstPicture();
     OnPlay();
     m_recList->setEnabled(true);
     // The graph's markers are a few dozen small windows: they are made once the first picture
@@ -113,10 +108,8 @@ void CCorvaneDlg::OnPlaybackError()
 {
     // Playing has stopped with the picture still up: the user reads why over it, then the window
     // goes back to the list as after a file that could not be opened.
-    if (m_fullScreen && m_fullScreen->isVisible()) {
-        m_fullScreen->hide();
-        m_videoView->show();
-    }
+    if (isFullScreenShown())
+        m_videos.ShowInWindow(hasTwoVideoStreams());
     OnPause();
     const bool gone = IsRecordingFolderGone();
     ShowMessage(kMessageWarning,
@@ -184,9 +177,9 @@ void CCorvaneDlg::OnPosition(qint64 ms)
     m_ui.ShowNeedle(readout.needle);
     m_ui.timeLabel->setText(readout.timeText);
     m_ui.speedLabel->setText(readout.speedText);
-    if (!m_seekDragging) {
-        m_seekBarPosition = readout.seekBarPosition;
-        MainControls::SetSliderValue(m_ui.seekSlider, m_seekBarPosition);
+    if (!m_sliders.isDragging()) {
+        m_ui.seekBarPosition = readout.seekBarPosition;
+        MainControls::SetSliderValue(m_ui.seekSlider, m_ui.seekBarPosition);
     }
     // The map tick: a zero in either number is no fix for that second, and the maps stay.
     if (m_currentSecond <= duration())
@@ -211,9 +204,7 @@ void CCorvaneDlg::OnTimer(int id)
         RedrawSliders();
         break;
     case kTimerSecondVideo:
-        PlaceSecondVideo();
-        if (m_video2 && hasTwoVideoStreams() && m_videoView->isVisible())
-            m_video2->show();
+        m_videos.ShowSecond(hasTwoVideoStreams());
         break;
     case kTimerStartupDelay:
         m_maps.EndStartupDelay();
@@ -235,12 +226,4 @@ void CCorvaneDlg::OnTimer(int id)
     default:
         break;
     }
-}
-
-void CCorvaneDlg::PlaceSecondVideo()
-{
-    // Over the video area's corner, as a bar along its bottom, or enlarged beside the window;
-    // an enlarged window the user detached stays where it was put.
-    if (m_video2)
-        m_video2->PlaceBy(frameGeometry().topLeft());
 }

@@ -33,14 +33,14 @@ void CCorvaneDlg::SetTimeLabel(int second)
 
 void CCorvaneDlg::ShowSeekSecond(int second)
 {
-    m_seekBarPosition = SeekBarPositionAt(m_session.tables(), second);
+    m_ui.seekBarPosition = SeekBarPositionAt(m_session.tables(), second);
     m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
     SetTimeLabel(second);
 }
 
 void CCorvaneDlg::RedrawSliders()
 {
-    MainControls::SetSliderValue(m_ui.seekSlider, m_seekBarPosition);
+    MainControls::SetSliderValue(m_ui.seekSlider, m_ui.seekBarPosition);
     MainControls::SetSliderValue(m_ui.volumeSlider, m_settings.volume);
     MainControls::SetSliderValue(m_ui.brightnessSlider, m_settings.bright);
 }
@@ -58,6 +58,16 @@ void CCorvaneDlg::SeekToSecond(int second)
     ShowPositionAt(second);
     ShowSeekSecond(second);
     OnPause();
+}
+
+void CCorvaneDlg::OnSeekBarReleased(int second)
+{
+    const int state = EngineState();
+    if (state == kStateRunning || state == kStatePaused)
+        m_session.seekToSecond(second);
+    ShowPositionAt(second);
+    m_currentSecond = second;
+    SetTimeLabel(second);
 }
 
 void CCorvaneDlg::StepFrame(int frames)
@@ -100,7 +110,7 @@ void CCorvaneDlg::OnStop()
     m_ui.ShowNeedle(0);
     MainControls::SetSliderValue(m_ui.seekSlider, 0);
     m_currentSecond = 0;
-    m_seekBarPosition = 0;
+    m_ui.seekBarPosition = 0;
 }
 
 // ---- files ----
@@ -133,8 +143,7 @@ void CCorvaneDlg::CloseRecording()
 {
     SetWaitCursor(false);
     m_session.close();
-    if (m_fullScreen)
-        m_fullScreen->hide();
+    m_videos.fullScreen()->hide();
 }
 
 // No further recording: back to the list, with no line marked as playing.
@@ -254,8 +263,45 @@ void CCorvaneDlg::ToggleMirror(int camera)
         m_ui.buttons[IDC_TITLE]->setText(CameraTitle(1, m_session.mirrored(1), m_languageIndex));
     } else if (camera == 2 && hasTwoVideoStreams()) {
         m_session.setMirror(2, !m_session.mirrored(2));
-        if (m_video2)
-            m_video2->SetMirrored(m_session.mirrored(2));
+        m_videos.second()->SetMirrored(m_session.mirrored(2));
+    }
+}
+
+// ---- keys ----
+
+bool CCorvaneDlg::HandleKey(int key)
+{
+    const int state = EngineState();
+    const bool open = state == kStateRunning || state == kStatePaused;
+    switch (key) {
+    case Qt::Key_Space:
+        if (open)
+            PauseOrPlay();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (open) {
+            if (isFullScreenShown()) {
+                if (fullScreenHasTwoVideos())
+                    SwitchFullScreenCamera();
+            } else {
+                OnFullScreen();
+            }
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (open && isFullScreenShown())
+            OnFullScreen();
+        return true;
+    case Qt::Key_1:
+        ToggleMirror(1);
+        // Taken here: passed on, the key would reach this window again through its parents.
+        return true;
+    case Qt::Key_2:
+        ToggleMirror(2);
+        return true;
+    default:
+        return StepFrameKey(key);
     }
 }
 
@@ -278,10 +324,9 @@ void CCorvaneDlg::SetUiState(UiState state)
 {
     m_uiState = state;
     if (state == NoFolder || state == FolderOpen) {
-        m_seekBarPosition = 0;
+        m_ui.seekBarPosition = 0;
         m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
-        m_videoView->hide();
-        m_video2->hide();
+        m_videos.HideAll();
         if (m_graph)
             m_graph->hide();
         m_ui.buttons[IDC_MEMO]->setEnabled(false);

@@ -47,6 +47,8 @@ struct MainControls
     // Every label: pressing one moves the window, as pressing the background does.
     std::vector<CSkinStatic*> labels;
     CSkinEdit* memoDisplay = nullptr;
+    // Where the seek bar's thumb goes when the sliders are next redrawn.
+    int seekBarPosition = 0;
     std::array<CxSkinButton*, 88> needles{};
     int needleShown = 0;
     CColorToolTip* seekTip = nullptr;
