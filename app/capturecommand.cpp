@@ -35,7 +35,7 @@ void SaveShownFrames(CCorvaneDlg& window)
     QDir().mkpath(folder);
     QImage front;
     if (window.session().grabFrame(0, front)) {
-        const QString stamp = CaptureStamp(window.Now());
+        const QString stamp = CaptureStamp(window.hooks().now());
         // Each picture that could not be written, with the reason: claiming success for them
         // would leave the user looking for files that are not there.
         QStringList failures;
@@ -65,12 +65,12 @@ void SaveShownFrames(CCorvaneDlg& window)
             const QString text = LabelText(Label::CaptureComplete, window.languageIndex());
             const QString open = LabelText(Label::Open, window.languageIndex());
             const QString close = LabelText(Label::Close, window.languageIndex());
-            const int answer = window.askChoiceFunction()
-                                   ? window.askChoiceFunction()(&window, text, open, close)
+            const int answer = window.hooks().askChoice
+                                   ? window.hooks().askChoice(&window, text, open, close)
                                    : CMsgBoxDlg::AskYesNo(&window, window.ownerLook(), text, open, close);
             if (answer == kIdOk) {
-                if (window.folderOpener())
-                    window.folderOpener()(folder);
+                if (window.hooks().openFolder)
+                    window.hooks().openFolder(folder);
                 else
                     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
             }

@@ -2,40 +2,26 @@
 
 #include "app/mainlayout.h"
 #include "app/printjob.h"
-#include "capture/ccapturemapdlg.h"
 #include "core/screenclass.h"
 #include "core/tempfiles.h"
 #include "i18n/labels.h"
-#include "i18n/language.h"
-#include "map/clargemapdlg.h"
-#include "map/csmallmapdlg.h"
-#include "playback/cfullscreendlg.h"
 #include "playback/cgraphdlg.h"
-#include "playback/cqrxvideoview.h"
-#include "playback/cvideo2dlg.h"
 #include "recordings/cloadrecdlg.h"
 #include "recordings/creclistdlg.h"
 #include "skin/cmsgboxdlg.h"
 #include "skin/cmysliderctrl.h"
-#include "skin/skinfonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QStorageInfo>
 #include <QWheelEvent>
 
 using namespace talvo;
 
 namespace {
 
-const QColor kBackground(25, 25, 25);
 constexpr int kSmallMapDelayMs = 500;
 constexpr int kStartupDelayMs = 10000;
 
@@ -51,8 +37,7 @@ QString ChooseWithSystemBrowser(QWidget* owner, const QString& title, const QStr
 
 CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint), m_paths(paths),
-      m_chooseFolder(&ChooseWithSystemBrowser), m_maps(this, this, m_paths, &m_settings.map),
-      m_videos(this, this), m_timers(this),
+      m_maps(this, this, m_paths, &m_settings.map), m_videos(this, this), m_timers(this),
       m_sliders(this, m_ui, m_session, m_settings,
                 {[this] { OnSoundOn(); }, [this](int second) { OnSeekBarReleased(second); },
                  [this] {
@@ -60,7 +45,8 @@ CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
                  }}),
       m_dragger(this)
 {
-    m_showMessage = [this](QWidget* owner, int type, const QString& text) {
+    m_hooks.chooseFolder = &ChooseWithSystemBrowser;
+    m_hooks.showMessage = [this](QWidget* owner, int type, const QString& text) {
         return CMsgBoxDlg::ShowMessage(owner, ownerLook(), type, text);
     };
     connect(&m_timers, &WindowTimers::timeout, this, &CCorvaneDlg::OnTimer);
@@ -92,17 +78,10 @@ int CCorvaneDlg::playStateMemory()
 bool CCorvaneDlg::OnInitDialog()
 {
     setWindowTitle(QStringLiteral("Corvane"));
-    m_languageIndex = ChooseLanguageIndexForThisMachine();
-
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->size() : QSize(1024, 600);
-    m_screenClass = ScreenClass(screenSize.width(), screenSize.height());
-    const QRect rect = MainWindowRect(m_screenClass);
+    m_look.Load();
+    const QRect rect = MainWindowRect(m_look.screenClass);
     setFixedSize(rect.size());
     move(rect.topLeft());
-
-    m_background = QPixmap(QStringLiteral(":/skin/%1.png").arg(layout::kBackgroundBitmap));
-    m_logo = QPixmap(QStringLiteral(":/skin/%1.png").arg(layout::kLogoImage));
     const QIcon icon(QStringLiteral(":/icon/%1.png").arg(layout::kIconImage));
     if (!icon.isNull())
         setWindowIcon(icon);
@@ -111,7 +90,7 @@ bool CCorvaneDlg::OnInitDialog()
 
     QDir().mkpath(m_paths.programFolder);
     QDir().mkpath(m_paths.tempFolder());
-    ExtractMapFiles(m_paths.driveRoot, m_languageIndex);
+    ExtractMapFiles(m_paths.driveRoot, m_look.languageIndex);
 
     ReadSettings();
     BuildControls();
@@ -131,7 +110,7 @@ void CCorvaneDlg::ReadSettings()
     ReadViewerSettings(m_paths.settingsFile(), m_settings);
     // Only the browser's starting point: nothing is loaded until the user picks a folder.
     if (!m_settings.dir.isEmpty())
-        m_browseFolder = m_settings.dir;
+        m_folder.setBrowseStart(m_settings.dir);
     // The mirror flags are on or off whatever number the file holds.
     m_session.setMirror(1, m_settings.mirrorCam1 != 0);
     m_session.setMirror(2, m_settings.mirrorCam2 != 0);
@@ -149,7 +128,7 @@ void CCorvaneDlg::WriteSettings()
 int CCorvaneDlg::ChooseFolder()
 {
     const QString chosen =
-        m_chooseFolder(this, LabelText(Label::SelectDrive, m_languageIndex), m_browseFolder);
+        m_hooks.chooseFolder(this, LabelText(Label::SelectDrive, languageIndex()), m_folder.browseFolder());
     if (chosen.isEmpty())
         return 0;
     ApplyChosenFolder(chosen);
@@ -158,28 +137,15 @@ int CCorvaneDlg::ChooseFolder()
 
 void CCorvaneDlg::ApplyChosenFolder(const QString& folder)
 {
-    m_browseFolder = FolderWithSeparator(folder);
-    m_recordingFolder = FolderWithSeparator(folder);
-    m_recordingMount = QStorageInfo(m_recordingFolder).rootPath();
-    m_session.setFolder(m_recordingFolder);
-    m_settings.dir = m_recordingFolder;
-    WriteRecordingFolder(m_paths.settingsFile(), m_recordingFolder);
-}
-
-OwnerLook CCorvaneDlg::ownerLook() const
-{
-    OwnerLook look;
-    look.languageIndex = m_languageIndex;
-    look.screenClass = m_screenClass;
-    look.firstFont = m_fonts[0];
-    look.secondFont = m_fonts[1];
-    look.logo = m_logo.toImage();
-    return look;
+    m_folder.Choose(folder);
+    m_session.setFolder(m_folder.folder());
+    m_settings.dir = m_folder.folder();
+    WriteRecordingFolder(m_paths.settingsFile(), m_folder.folder());
 }
 
 int CCorvaneDlg::ShowMessage(int type, const QString& text)
 {
-    return m_showMessage ? m_showMessage(this, type, text) : kIdCancel;
+    return m_hooks.showMessage ? m_hooks.showMessage(this, type, text) : kIdCancel;
 }
 
 int CCorvaneDlg::EngineState() const
@@ -219,7 +185,7 @@ void CCorvaneDlg::OnCloseCommand()
         return;
     LeaveFullScreen();
     StoreEngineState();
-    if (ShowMessage(kMessageYesNo, LabelText(Label::CloseQuestion, m_languageIndex)) != kIdOk) {
+    if (ShowMessage(kMessageYesNo, LabelText(Label::CloseQuestion, languageIndex())) != kIdOk) {
         ResumeIfWasRunning();
         return;
     }
@@ -244,7 +210,7 @@ void CCorvaneDlg::CloseNow()
     // The child windows go now, while the window that owns them is still whole.
     m_maps.Destroy();
     m_videos.Destroy();
-    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_graph, printWindow()}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{m_recList, m_graph, m_print->printWindow()}) {
         if (window) {
             window->hide();
             window->deleteLater();
@@ -285,12 +251,7 @@ void CCorvaneDlg::changeEvent(QEvent* event)
 void CCorvaneDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_background.isNull())
-        painter.fillRect(rect(), kBackground);
-    else
-        painter.drawPixmap(0, 0, m_background);
-    if (!m_logo.isNull())
-        painter.drawPixmap(layout::kLogoPosition, m_logo);
+    m_look.Paint(painter, rect());
 }
 
 void CCorvaneDlg::StartDrag(const QPoint& globalPoint)
@@ -331,7 +292,8 @@ bool CCorvaneDlg::eventFilter(QObject* watched, QEvent* event)
         const bool inThisWindow = widget->window() == this &&
                                   !(m_recList && m_recList->isAncestorOf(widget)) && widget != m_recList;
         if (inThisWindow && type == QEvent::KeyPress)
-            return HandleKey(static_cast<QKeyEvent*>(event)->key());
+            return RunWindowKey(static_cast<QKeyEvent*>(event)->key(),
+                                EngineState() == kStateRunning || EngineState() == kStatePaused);
         if (widget->window() == this && type == QEvent::Wheel)
             return m_sliders.Wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
     }

@@ -1,54 +1,40 @@
 #pragma once
-// The main window: the view of the playback session (the open recording and the card's list
-// live there), with the controls, the child windows and the commands of the window. Its work is
-// split by concern: start, close and the window's own events (ccorvanedlg.cpp), building the
-// controls (ccorvanedlg_layout.cpp), what the session reports and the timers
-// (ccorvanedlg_session.cpp), transport (ccorvanedlg_transport.cpp), the sliders and keys
-// (ccorvanedlg_sliders.cpp), the list and the folder (ccorvanedlg_list.cpp) and the other
-// commands with full screen (ccorvanedlg_commands.cpp). Capture, printing and the track export
-// are jobs of their own (capturecommand, printjob, trackexportcommand).
+// The main window: the view of the playback session (the open recording and the card's list live
+// there), with its controls, child windows and commands. Its work is split by concern: start,
+// close and the window's own events (ccorvanedlg.cpp), building (ccorvanedlg_layout.cpp), what the
+// session reports and the timers (ccorvanedlg_session.cpp), transport and keys
+// (ccorvanedlg_transport.cpp), the list and the folder (ccorvanedlg_list.cpp) and the other
+// commands (ccorvanedlg_commands.cpp). The controls, sliders, video and map windows, look, folder,
+// capture, print job, track export and dialogs are classes and jobs of their own beside it.
 
+#include "app/cardfolder.h"
 #include "app/maincontrols.h"
 #include "app/mapwindows.h"
+#include "app/printjob.h"
 #include "app/sliderinput.h"
 #include "app/videowindows.h"
+#include "app/windowhooks.h"
+#include "app/windowlook.h"
 #include "capture/cprintdlg.h"
 #include "core/apppaths.h"
-#include "core/messagefunction.h"
 #include "core/viewersettings.h"
 #include "core/windowtimers.h"
 #include "i18n/labels.h"
 #include "playback/graphowner.h"
 #include "recordings/reclistowner.h"
 #include "session/playbacksession.h"
-#include "skin/ownerlook.h"
 #include "skin/windowdragger.h"
 
-#include <QDateTime>
 #include <QDialog>
-#include <QFont>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <memory>
 
-class CFullScreenDlg;
 class CGraphDlg;
 class CLoadRecDlg;
-class CQrxVideoView;
 class CRecListDlg;
-class CVideo2Dlg;
-
-namespace talvo {
-class CCaptureMapDlg;
-class CLargeMapDlg;
-class CSmallMapDlg;
-class PrintJob;
-struct ReportValues;
-} // namespace talvo
 
 class CCorvaneDlg : public QDialog, public talvo::IRecordingListOwner, public talvo::IGraphOwner
 {
@@ -76,12 +62,6 @@ public:
     };
     // The engine's state as the main window reads it: -1 without a graph object.
     static constexpr int kNoRecording = -1;
-
-    using AskAtFunction = std::function<int(QWidget* owner, const QString& text, const QPoint& topLeft)>;
-    // A question with two captions of its own (capture's "Open" / "Close"); 1 for the left.
-    using AskChoiceFunction =
-        std::function<int(QWidget* owner, const QString& text, const QString& left, const QString& right)>;
-    using FolderChooser = std::function<QString(QWidget*, const QString& title, const QString& start)>;
 
     explicit CCorvaneDlg(const talvo::AppPaths& paths, QWidget* parent = nullptr);
     ~CCorvaneDlg() override;
@@ -112,31 +92,14 @@ public:
     void reject() override;
 
     // ---- what tests and tools swap out ----
-    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
-    void setMessageFunction(talvo::MessageFunction function) { m_showMessage = std::move(function); }
-    // The yes/no question placed at a point (the graph panel's bookmark question); 1 for yes.
-    void setAskAtFunction(AskAtFunction function) { m_askAt = std::move(function); }
-    void setAskChoiceFunction(AskChoiceFunction function) { m_askChoice = std::move(function); }
-    const AskChoiceFunction& askChoiceFunction() const { return m_askChoice; }
-    // How the capture folder is shown; by default the desktop's own handler for folders.
-    void setFolderOpener(std::function<void(const QString& folder)> opener)
-    {
-        m_openFolder = std::move(opener);
-    }
-    const std::function<void(const QString&)>& folderOpener() const { return m_openFolder; }
-    // The local time that names captures; the system clock by default.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    QDateTime Now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
-    // How the print window asks for a printer; by default the system print dialog.
-    void setPrintDialogFunction(talvo::CPrintDlg::PrintDialogFunction function);
+    talvo::WindowHooks& hooks() { return m_hooks; }
+    const talvo::WindowHooks& hooks() const { return m_hooks; }
 
     // ---- the window's commands ----
     // Button 1005: the pictures shown now into the capture folder as JPEG files.
     void OnCapture();
     // Button 1010: the report of the second shown, written and printed over three timer steps.
     void OnPrint();
-    // The report's values as the window has them now.
-    talvo::ReportValues ReportValuesNow() const;
     void OnMinimize();
     void OnMapCommand();
     void OnSettingsCommand();
@@ -188,24 +151,20 @@ public:
     talvo::PlaybackSession& session() { return m_session; }
     const talvo::PlaybackSession& session() const { return m_session; }
     talvo::CDShowPlayer& player() { return m_session.mainPlayer(); }
-    int languageIndex() const { return m_languageIndex; }
-    int screenClass() const { return m_screenClass; }
+    int languageIndex() const { return m_look.languageIndex; }
     const talvo::AppPaths& paths() const { return m_paths; }
-    const QString& browseFolder() const { return m_browseFolder; }
-    QString recordingFolder() const override { return m_recordingFolder; }
+    const QString& browseFolder() const { return m_folder.browseFolder(); }
+    QString recordingFolder() const override { return m_folder.folder(); }
     talvo::ViewerSettings& settings() { return m_settings; }
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
     int duration() const { return m_session.duration(); }
     int currentSecond() const { return m_currentSecond; }
-    int seekBarPosition() const { return m_ui.seekBarPosition; }
     int speedStep() const { return m_speedStep; }
     int volume() const { return m_settings.volume; }
     int brightness() const { return m_settings.bright; }
     bool mirrored(int camera) const { return m_session.mirrored(camera); }
     UiState uiState() const { return m_uiState; }
-    int needleShown() const { return m_ui.needleShown; }
-    bool isSeekDragging() const { return m_sliders.isDragging(); }
     // The engine state saved by the last modal action (-1 when nothing was open).
     static int playStateMemory();
     const talvo::TelemetryTables& tables() const { return m_session.tables(); }
@@ -217,18 +176,12 @@ public:
 
     CxSkinButton* button(int id) const { return m_ui.buttons.value(id); }
     CMySliderCtrl* slider(int id) const { return m_ui.slider(id); }
+    // The labels, memo display, needle and tips of the window.
+    talvo::MainControls& controls() { return m_ui; }
     CSkinStatic* timeLabel() const { return m_ui.timeLabel; }
     CSkinStatic* fileLabel() const { return m_ui.fileLabel; }
-    CSkinStatic* speedLabel() const { return m_ui.speedLabel; }
     CSkinStatic* distanceLabel() const { return m_ui.distanceLabel; }
-    CSkinStatic* averageLabel() const { return m_ui.averageLabel; }
-    CSkinEdit* memoDisplay() const { return m_ui.memoDisplay; }
     QString memoText() const;
-    // Needle position `index`, made on first use.
-    CxSkinButton* needle(int index) { return m_ui.Needle(index); }
-    CColorToolTip* seekTip() const { return m_ui.seekTip; }
-    CColorToolTip* volumeTip() const { return m_ui.volumeTip; }
-    CColorToolTip* brightnessTip() const { return m_ui.brightnessTip; }
     CRecListDlg* recordingList() const { return m_recList; }
     CQrxVideoView* videoView() const { return m_videos.view(); }
     CVideo2Dlg* secondVideo() const { return m_videos.second(); }
@@ -240,17 +193,17 @@ public:
     talvo::CSmallMapDlg* smallMap() { return m_maps.smallMap(); }
     talvo::CLargeMapDlg* largeMap() { return m_maps.largeMap(); }
     talvo::CCaptureMapDlg* captureMap() const { return m_maps.captureMap(); }
-    // The print window, from the first print job on.
-    talvo::CPrintDlg* printWindow() const;
+    // The print job with its print window (from the first job on) and the report's values now.
+    talvo::PrintJob& printJob() { return *m_print; }
 
     // ---- IRecordingListOwner ----
     QWidget* ownerWidget() override { return this; }
-    talvo::OwnerLook ownerLook() const override;
+    talvo::OwnerLook ownerLook() const override { return m_look.ownerLook(); }
     int ShowMessage(int type, const QString& text) override;
     talvo::RecordingCatalogue& catalogue() override { return m_session.catalogue(); }
     int recordingNumber() const override { return m_session.recordingNumber(); }
-    talvo::KindFilters kindFilters() const override;
-    bool isAscendingShown() const override;
+    talvo::KindFilters kindFilters() const override { return m_ui.kindFilters(); }
+    bool isAscendingShown() const override { return m_ui.isAscendingShown(); }
     void setPlayOrder(const QList<int>& order) override { m_session.setPlayOrder(order); }
     const QList<int>& playOrder() const override { return m_session.playOrder(); }
     int currentListIndex() const override { return m_session.currentLine(); }
@@ -259,11 +212,11 @@ public:
 
     // ---- IPlayerKeys ----
     bool isFullScreenShown() const override { return m_videos.isFullScreenShown(); }
-    bool fullScreenHasTwoVideos() const override;
+    bool fullScreenHasTwoVideos() const override { return m_videos.fullScreenHasTwoVideos(); }
     // Button 1012: the recording goes on in the window now shown, from the position reached.
     void OnFullScreen() override;
-    void SwitchFullScreenCamera() override;
-    bool isPauseButtonShown() const override;
+    void SwitchFullScreenCamera() override { m_videos.SwitchFullScreenCamera(); }
+    bool isPauseButtonShown() const override { return m_ui.isPauseShown(); }
 
     // ---- IGraphOwner ----
     int MainGraphState() const override { return EngineState(); }
@@ -291,8 +244,6 @@ private:
     // dialog scans, the list and the maps start over.
     void LoadChosenFolder();
     int RunLoadDialog();
-    bool IsRecordingFolderGone() const;
-    bool IsCategoryShown(int checkId) const;
     void CloseNow();
 
     // Building (ccorvanedlg_layout.cpp).
@@ -330,34 +281,18 @@ private:
     void SetTimeLabel(int second);
     void RedrawSliders();
 
-    // The transport keys (ccorvanedlg_transport.cpp).
-    bool HandleKey(int key);
-
     // Full screen (ccorvanedlg_commands.cpp).
     void LeaveFullScreen();
+    // A modal action of the window: nothing while a capture or print rests; else full screen is
+    // left, and playing pauses under the action and resumes after it.
+    void RunModal(const std::function<void()>& action);
 
     talvo::AppPaths m_paths;
     talvo::ViewerSettings m_settings;
-    talvo::MessageFunction m_showMessage;
-    AskAtFunction m_askAt;
-    AskChoiceFunction m_askChoice;
-    std::function<void(const QString&)> m_openFolder;
-    std::function<QDateTime()> m_clock;
-    FolderChooser m_chooseFolder;
+    talvo::WindowHooks m_hooks;
 
-    int m_languageIndex = 1;
-    int m_screenClass = 0;
-    QPixmap m_background;         // bitmap 2001, the whole window
-    QPixmap m_logo;               // the logo image, drawn over the background
-    std::array<QFont, 5> m_fonts; // F0 .. F4
-
-    // The folder the folder browser opens on, and the folder recordings are scanned from: the
-    // first comes from the settings file at start, the second stays empty until the user chooses.
-    QString m_browseFolder;
-    QString m_recordingFolder;
-    // Where the file system holding the recording folder was mounted when it was chosen: a card
-    // pulled out leaves its mount point behind as an empty folder of the file system below.
-    QString m_recordingMount;
+    talvo::WindowLook m_look;
+    talvo::CardFolder m_folder;
 
     talvo::MainControls m_ui;
 

@@ -3,35 +3,25 @@
 
 #include "app/mainlayout.h"
 #include "app/printjob.h"
-#include "capture/ccapturemapdlg.h"
 #include "core/inifile.h"
 #include "i18n/cameratitle.h"
-#include "map/clargemapdlg.h"
-#include "map/csmallmapdlg.h"
 #include "map/maptiles.h"
-#include "playback/cfullscreendlg.h"
 #include "playback/cgraphdlg.h"
-#include "playback/cqrxvideoview.h"
-#include "playback/cvideo2dlg.h"
 #include "recordings/creclistdlg.h"
 #include "skin/cmysliderctrl.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
-#include "skin/skinfonts.h"
 
 using namespace talvo;
 using namespace talvo::layout;
 
 void CCorvaneDlg::BuildControls()
 {
-    InstallFontSubstitutions();
-    for (std::size_t i = 0; i < m_fonts.size(); ++i)
-        m_fonts[i] = CellHeightFont(QStringLiteral("Arial"), kFonts[i].height, kFonts[i].weight);
-    m_ui.Build(this, m_fonts, m_languageIndex);
+    m_ui.Build(this, m_look.fonts, languageIndex());
 
     for (auto it = m_ui.buttons.cbegin(); it != m_ui.buttons.cend(); ++it)
         connect(it.value(), &CxSkinButton::clicked, this, [this, id = it.key()] { OnButton(id); });
-    m_ui.buttons[IDC_TITLE]->setText(CameraTitle(1, mirrored(1), m_languageIndex));
+    m_ui.buttons[IDC_TITLE]->setText(CameraTitle(1, mirrored(1), languageIndex()));
     for (CSkinStatic* label : m_ui.labels)
         connect(label, &CSkinStatic::dragRequested, this, &CCorvaneDlg::StartDrag);
     for (CMySliderCtrl* slider : {m_ui.seekSlider, m_ui.volumeSlider, m_ui.brightnessSlider}) {
@@ -71,92 +61,52 @@ void CCorvaneDlg::BuildChildWindows()
 
 void CCorvaneDlg::OnButton(int id)
 {
-    switch (id) {
-    case IDC_CLOSE:
-        OnCloseCommand();
-        break;
-    case IDC_MINIMIZE:
-        OnMinimize();
-        break;
-    case IDC_FOLDER:
-        OnFolderCommand();
-        break;
-    case IDC_TITLE:
+    using Command = void (CCorvaneDlg::*)();
+    struct Binding
+    {
+        int id;
+        Command command;
+    };
+    // The sound button shows while the sound is on: pressing it mutes; the mute button the other
+    // way round. The title is camera 1's mirror switch.
+    static constexpr Binding kBindings[] = {
+        {IDC_CLOSE, &CCorvaneDlg::OnCloseCommand},
+        {IDC_MINIMIZE, &CCorvaneDlg::OnMinimize},
+        {IDC_FOLDER, &CCorvaneDlg::OnFolderCommand},
+        {IDC_MEMO, &CCorvaneDlg::OnMemo},
+        {IDC_PLAY, &CCorvaneDlg::OnPlay},
+        {IDC_PAUSE, &CCorvaneDlg::OnPause},
+        {IDC_PREV_FILE, &CCorvaneDlg::OnPrevFile},
+        {IDC_NEXT_FILE, &CCorvaneDlg::OnNextFile},
+        {IDC_PREV_MARKER, &CCorvaneDlg::OnPrevMarker},
+        {IDC_NEXT_MARKER, &CCorvaneDlg::OnNextMarker},
+        {IDC_PREV_STEP, &CCorvaneDlg::OnPrevStep},
+        {IDC_NEXT_STEP, &CCorvaneDlg::OnNextStep},
+        {IDC_SLOWER, &CCorvaneDlg::OnSlower},
+        {IDC_FASTER, &CCorvaneDlg::OnFaster},
+        {IDC_NORMAL_SPEED, &CCorvaneDlg::OnNormalSpeed},
+        {IDC_SOUND, &CCorvaneDlg::OnMute},
+        {IDC_NO_SOUND, &CCorvaneDlg::OnSoundOn},
+        {IDC_MAP, &CCorvaneDlg::OnMapCommand},
+        {IDC_CAPTURE, &CCorvaneDlg::OnCapture},
+        {IDC_CONFIG, &CCorvaneDlg::OnSettingsCommand},
+        {IDC_FULL_SCREEN, &CCorvaneDlg::OnFullScreen},
+        {IDC_ABOUT, &CCorvaneDlg::OnAbout},
+        {IDC_PRINT, &CCorvaneDlg::OnPrint},
+    };
+    for (const Binding& binding : kBindings) {
+        if (binding.id == id) {
+            (this->*binding.command)();
+            return;
+        }
+    }
+    if (id == IDC_TITLE)
         ToggleMirror(1);
-        break;
-    case IDC_MEMO:
-        OnMemo();
-        break;
-    case IDC_PLAY:
-        OnPlay();
-        break;
-    case IDC_PAUSE:
-        OnPause();
-        break;
-    case IDC_PREV_FILE:
-        OnPrevFile();
-        break;
-    case IDC_NEXT_FILE:
-        OnNextFile();
-        break;
-    case IDC_PREV_MARKER:
-        OnPrevMarker();
-        break;
-    case IDC_NEXT_MARKER:
-        OnNextMarker();
-        break;
-    case IDC_PREV_STEP:
-        OnPrevStep();
-        break;
-    case IDC_NEXT_STEP:
-        OnNextStep();
-        break;
-    case IDC_SLOWER:
-        OnSlower();
-        break;
-    case IDC_FASTER:
-        OnFaster();
-        break;
-    case IDC_NORMAL_SPEED:
-        OnNormalSpeed();
-        break;
-    case IDC_SOUND:
-        OnMute();
-        break;
-    case IDC_NO_SOUND:
-        OnSoundOn();
-        break;
-    case IDC_MAP:
-        OnMapCommand();
-        break;
-    case IDC_CAPTURE:
-        OnCapture();
-        break;
-    case IDC_CONFIG:
-        OnSettingsCommand();
-        break;
-    case IDC_FULL_SCREEN:
-        OnFullScreen();
-        break;
-    case IDC_ABOUT:
-        OnAbout();
-        break;
-    case IDC_NORMAL_CHECK:
-    case IDC_NORMAL_UNCHECK:
-    case IDC_EVENT_CHECK:
-    case IDC_EVENT_UNCHECK:
-    case IDC_USER_CHECK:
-    case IDC_USER_UNCHECK:
-        OnCategory(id);
-        break;
-    case IDC_SORT_ASCENDING:
-    case IDC_SORT_DESCENDING:
+    else if (id == IDC_SORT_ASCENDING || id == IDC_SORT_DESCENDING)
         OnDateOrder(id);
-        break;
-    case IDC_PRINT:
-        OnPrint();
-        break;
-    default:
-        break;
+    for (const int category : {IDC_NORMAL_CHECK, IDC_NORMAL_UNCHECK, IDC_EVENT_CHECK, IDC_EVENT_UNCHECK,
+                               IDC_USER_CHECK, IDC_USER_UNCHECK}) {
+        if (id == category)
+            OnCategory(id);
     }
 }

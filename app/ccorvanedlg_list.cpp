@@ -4,20 +4,15 @@
 #include "app/ccorvanedlg.h"
 
 #include "app/mainlayout.h"
-#include "map/clargemapdlg.h"
-#include "map/csmallmapdlg.h"
 #include "recordings/cloadrecdlg.h"
 #include "recordings/cmemodlg.h"
 #include "recordings/creclistdlg.h"
 #include "skin/cskinedit.h"
-#include "skin/cxskinbutton.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 
 using namespace talvo;
 using namespace talvo::layout;
@@ -45,28 +40,15 @@ bool CCorvaneDlg::OpenFolder(const QString& folder)
     return true;
 }
 
-namespace {
-
-// The one local folder a drag carries, or nothing.
-QString DraggedFolder(const QMimeData* data)
-{
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
-        return {};
-    const QString path = data->urls().first().toLocalFile();
-    return QFileInfo(path).isDir() ? path : QString();
-}
-
-} // namespace
-
 void CCorvaneDlg::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DraggedFolder(event->mimeData()).isEmpty() && !m_busy && !m_loadDialog)
+    if (!CardFolder::DraggedFolder(event->mimeData()).isEmpty() && !m_busy && !m_loadDialog)
         event->acceptProposedAction();
 }
 
 void CCorvaneDlg::dropEvent(QDropEvent* event)
 {
-    const QString folder = DraggedFolder(event->mimeData());
+    const QString folder = CardFolder::DraggedFolder(event->mimeData());
     if (folder.isEmpty())
         return;
     event->acceptProposedAction();
@@ -97,24 +79,6 @@ int CCorvaneDlg::RunLoadDialog()
     const int result = dialog.exec();
     m_loadDialog = nullptr;
     return result;
-}
-
-KindFilters CCorvaneDlg::kindFilters() const
-{
-    return {IsCategoryShown(IDC_NORMAL_CHECK), IsCategoryShown(IDC_EVENT_CHECK),
-            IsCategoryShown(IDC_USER_CHECK)};
-}
-
-bool CCorvaneDlg::IsCategoryShown(int checkId) const
-{
-    const CxSkinButton* check = m_ui.buttons.value(checkId);
-    return check && !check->isHidden();
-}
-
-bool CCorvaneDlg::isAscendingShown() const
-{
-    const CxSkinButton* ascending = m_ui.buttons.value(IDC_SORT_ASCENDING);
-    return ascending && !ascending->isHidden();
 }
 
 void CCorvaneDlg::SelectListEntry(int index)

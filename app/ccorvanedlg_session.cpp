@@ -5,24 +5,14 @@
 
 #include "app/mainlayout.h"
 #include "app/printjob.h"
-#include "capture/ccapturemapdlg.h"
-#include "map/clargemapdlg.h"
-#include "map/csmallmapdlg.h"
-#include "playback/cfullscreendlg.h"
 #include "playback/cgraphdlg.h"
-#include "playback/cqrxvideoview.h"
-#include "playback/cvideo2dlg.h"
 #include "recordings/creclistdlg.h"
-#include "recordings/listlines.h"
 #include "recordings/readout.h"
-#include "skin/cmysliderctrl.h"
 #include "skin/cskinedit.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QStorageInfo>
 #include <QTimer>
 
 using namespace talvo;
@@ -98,10 +88,10 @@ void CCorvaneDlg::OnRecordingOpenFailed()
     SetWaitCursor(false);
     // The line is not left marked as playing: the user may try it again once the file is back
     // (a card put in again).
-    const bool gone = IsRecordingFolderGone();
+    const bool gone = m_folder.IsGone();
     ReturnAfterFailure();
     ShowMessage(kMessageWarning, LabelText(gone ? Label::RemovableDiskRemoved : Label::RecordingNotAvailable,
-                                           m_languageIndex));
+                                           languageIndex()));
 }
 
 void CCorvaneDlg::OnPlaybackError()
@@ -111,9 +101,9 @@ void CCorvaneDlg::OnPlaybackError()
     if (isFullScreenShown())
         m_videos.ShowInWindow(hasTwoVideoStreams());
     OnPause();
-    const bool gone = IsRecordingFolderGone();
+    const bool gone = m_folder.IsGone();
     ShowMessage(kMessageWarning,
-                LabelText(gone ? Label::RemovableDiskRemoved : Label::CannotPlayFurther, m_languageIndex));
+                LabelText(gone ? Label::RemovableDiskRemoved : Label::CannotPlayFurther, languageIndex()));
     ReturnAfterFailure();
 }
 
@@ -125,19 +115,11 @@ void CCorvaneDlg::ReturnAfterFailure()
     if (line >= 0)
         m_recList->setItemData(line, kLineOrdinary);
     m_session.setCurrentLine(-1);
-    if (IsRecordingFolderGone()) {
+    if (m_folder.IsGone()) {
         m_session.forgetCatalogue();
         m_recList->showPlaceholderOnly();
     }
     m_recList->setEnabled(true);
-}
-
-bool CCorvaneDlg::IsRecordingFolderGone() const
-{
-    if (m_recordingFolder.isEmpty() || !QDir(m_recordingFolder).exists())
-        return true;
-    const QStorageInfo storage(m_recordingFolder);
-    return !storage.isValid() || !storage.isReady() || storage.rootPath() != m_recordingMount;
 }
 
 void CCorvaneDlg::ShowDriveSummary()
@@ -174,13 +156,7 @@ void CCorvaneDlg::OnPosition(qint64 ms)
     // The session reports no position at or past the duration: that is the end, below.
     const PlaybackReadout readout = ComputePlaybackReadout(ms, m_session.tables());
     m_currentSecond = readout.currentSecond;
-    m_ui.ShowNeedle(readout.needle);
-    m_ui.timeLabel->setText(readout.timeText);
-    m_ui.speedLabel->setText(readout.speedText);
-    if (!m_sliders.isDragging()) {
-        m_ui.seekBarPosition = readout.seekBarPosition;
-        MainControls::SetSliderValue(m_ui.seekSlider, m_ui.seekBarPosition);
-    }
+    m_ui.ShowReadout(readout, !m_sliders.isDragging());
     // The map tick: a zero in either number is no fix for that second, and the maps stay.
     if (m_currentSecond <= duration())
         ShowPositionAt(m_currentSecond);
@@ -210,12 +186,10 @@ void CCorvaneDlg::OnTimer(int id)
         m_maps.EndStartupDelay();
         break;
     case kTimerPrintStep2:
-        if (m_print)
-            m_print->Step2();
+        m_print->Step2();
         break;
     case kTimerPrintStep3:
-        if (m_print)
-            m_print->Step3();
+        m_print->Step3();
         break;
     case kTimerSmallMap:
         m_maps.PlaceSmallMap();

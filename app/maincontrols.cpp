@@ -3,6 +3,7 @@
 
 #include "app/mainlayout.h"
 #include "i18n/labels.h"
+#include "recordings/readout.h"
 #include "skin/ccolortooltip.h"
 #include "skin/cmysliderctrl.h"
 #include "skin/cskinedit.h"
@@ -26,6 +27,19 @@ constexpr Caption kCategoryCaptions[] = {
     {IDC_NORMAL_CHECK, Label::FilterConstant}, {IDC_NORMAL_UNCHECK, Label::FilterConstant},
     {IDC_EVENT_CHECK, Label::FilterEvent},     {IDC_EVENT_UNCHECK, Label::FilterEvent},
     {IDC_USER_CHECK, Label::FilterParking},    {IDC_USER_UNCHECK, Label::FilterParking},
+};
+
+// The category pairs: each "check" button (shown while its category is listed) with its
+// "uncheck" button.
+struct CategoryPair
+{
+    int check;
+    int uncheck;
+};
+constexpr CategoryPair kCategories[] = {
+    {IDC_NORMAL_CHECK, IDC_NORMAL_UNCHECK},
+    {IDC_EVENT_CHECK, IDC_EVENT_UNCHECK},
+    {IDC_USER_CHECK, IDC_USER_UNCHECK},
 };
 
 } // namespace
@@ -234,6 +248,122 @@ void MainControls::SetSliderValue(CMySliderCtrl* slider, int value)
 {
     slider->setPosition(value);
     slider->update();
+}
+
+void MainControls::EnableFor(bool active, bool folderOpen, bool fullScreenShown)
+{
+    buttons[IDC_CAPTURE]->setEnabled(active && !fullScreenShown);
+    buttons[IDC_PRINT]->setEnabled(active && !fullScreenShown);
+    buttons[IDC_FULL_SCREEN]->setEnabled(active);
+    for (const int id : {IDC_NORMAL_CHECK, IDC_NORMAL_UNCHECK, IDC_EVENT_CHECK, IDC_EVENT_UNCHECK,
+                         IDC_USER_CHECK, IDC_USER_UNCHECK, IDC_SORT_ASCENDING, IDC_SORT_DESCENDING})
+        buttons[id]->setEnabled(folderOpen);
+    for (const int id :
+         {IDC_SLOWER, IDC_FASTER, IDC_PREV_FILE, IDC_PREV_STEP, IDC_PAUSE, IDC_NEXT_STEP, IDC_NEXT_FILE})
+        buttons[id]->setEnabled(active);
+}
+
+void MainControls::ShowReadout(const PlaybackReadout& readout, bool moveThumb)
+{
+    ShowNeedle(readout.needle);
+    timeLabel->setText(readout.timeText);
+    speedLabel->setText(readout.speedText);
+    if (moveThumb) {
+        seekBarPosition = readout.seekBarPosition;
+        SetSliderValue(seekSlider, seekBarPosition);
+    }
+}
+
+void MainControls::ClearReadout()
+{
+    seekBarPosition = 0;
+    buttons[IDC_MEMO]->setEnabled(false);
+    memoDisplay->SetEditText(QString());
+    timeLabel->setText(QString());
+    fileLabel->setText(QString());
+    speedLabel->setText(SpeedReadoutText(0));
+    distanceLabel->setText(DistanceSummaryText(0));
+    averageLabel->setText(SpeedSummaryText(0, 0));
+    ShowPlaying(true);
+    ShowNeedle(0);
+}
+
+void MainControls::ShowPlaying(bool playing)
+{
+    buttons[IDC_PAUSE]->setVisible(playing);
+    buttons[IDC_PLAY]->setVisible(!playing);
+}
+
+bool MainControls::isPauseShown() const
+{
+    return buttons.value(IDC_PAUSE) && !buttons[IDC_PAUSE]->isHidden();
+}
+
+void MainControls::ShowSound(bool on)
+{
+    buttons[IDC_SOUND]->setVisible(on);
+    buttons[IDC_NO_SOUND]->setVisible(!on);
+}
+
+void MainControls::ShowSpeedStep(int step, bool afterSlower)
+{
+    buttons[IDC_NORMAL_SPEED]->setText(QString::fromLatin1(kSpeedLadder[step].caption));
+    buttons[IDC_NORMAL_SPEED]->setEnabled(step != kNormalSpeedStep);
+    buttons[IDC_SLOWER]->setEnabled(step > 0);
+    buttons[IDC_FASTER]->setEnabled(step < (afterSlower ? 6 : 5));
+}
+
+void MainControls::ResetFilters()
+{
+    for (const CategoryPair& pair : kCategories) {
+        buttons[pair.check]->show();
+        buttons[pair.uncheck]->hide();
+    }
+    buttons[IDC_SORT_ASCENDING]->show();
+    buttons[IDC_SORT_DESCENDING]->hide();
+}
+
+bool MainControls::ToggleCategory(int id)
+{
+    for (const CategoryPair& pair : kCategories) {
+        if (id == pair.check) {
+            // The last category shown stays: a list of nothing would only puzzle.
+            int othersShown = 0;
+            for (const CategoryPair& other : kCategories)
+                othersShown += other.check != id && !buttons[other.check]->isHidden() ? 1 : 0;
+            if (othersShown == 0)
+                return false;
+        } else if (id != pair.uncheck) {
+            continue;
+        }
+        buttons[pair.check]->setVisible(id == pair.uncheck);
+        buttons[pair.uncheck]->setVisible(id == pair.check);
+        return true;
+    }
+    return false;
+}
+
+void MainControls::ToggleDateOrder(int id)
+{
+    const bool ascendingNow = id == IDC_SORT_DESCENDING;
+    buttons[IDC_SORT_ASCENDING]->setVisible(ascendingNow);
+    buttons[IDC_SORT_DESCENDING]->setVisible(!ascendingNow);
+}
+
+KindFilters MainControls::kindFilters() const
+{
+    KindFilters filters{};
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        const CxSkinButton* check = buttons.value(kCategories[i].check);
+        filters[i] = check && !check->isHidden();
+    }
+    return filters;
+}
+
+bool MainControls::isAscendingShown() const
+{
+    const CxSkinButton* ascending = buttons.value(IDC_SORT_ASCENDING);
+    return ascending && !ascending->isHidden();
 }
 
 } // namespace talvo

@@ -3,6 +3,8 @@
 // readout, the memo display, the speedometer's needle positions and the sliders' tips. Built once
 // on the window; the window wires their signals.
 
+#include "recordings/listlines.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -20,6 +22,8 @@ class QWidget;
 
 namespace talvo {
 
+struct PlaybackReadout;
+
 struct MainControls
 {
     // Makes every control on `owner` with the window's fonts (F0 .. F4) and language.
@@ -34,6 +38,31 @@ struct MainControls
     // The owner sets a slider's value directly: the thumb follows, also outside the range (a
     // volume of 100 draws the thumb at the end, where 99 does).
     static void SetSliderValue(CMySliderCtrl* slider, int value);
+
+    // ---- what the buttons show ----
+    // The buttons a UI state enables: the transport while a recording is shown (`active`),
+    // capture and print only with the main window's pictures, the list's filters once a folder
+    // is open.
+    void EnableFor(bool active, bool folderOpen, bool fullScreenShown);
+    // One tick of the readout: needle, time and speed, and the seek thumb unless it is held.
+    void ShowReadout(const PlaybackReadout& readout, bool moveThumb);
+    // Nothing shown: the readout labels, memo and needle back to their empty look.
+    void ClearReadout();
+    // The play button while paused, the pause button while playing.
+    void ShowPlaying(bool playing);
+    bool isPauseShown() const;
+    // The sound button while the sound is on, the mute button while it is off.
+    void ShowSound(bool on);
+    // The speed-step caption and the slower, faster and 1x buttons for a step of the ladder.
+    void ShowSpeedStep(int step, bool afterSlower);
+    // The category and order buttons: every kind listed, oldest first.
+    void ResetFilters();
+    // A category button pressed: false when it was the last category shown, which stays.
+    bool ToggleCategory(int id);
+    // An order button pressed: the other order shows.
+    void ToggleDateOrder(int id);
+    KindFilters kindFilters() const;
+    bool isAscendingShown() const;
 
     QHash<int, CxSkinButton*> buttons;
     CMySliderCtrl* seekSlider = nullptr;

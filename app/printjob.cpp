@@ -99,7 +99,7 @@ ReportValues PrintJob::Values() const
     ReportValues v;
     v.languageIndex = w.languageIndex();
     v.fileName = w.fileLabel()->text();
-    v.century = w.Now().date().year() / 100;
+    v.century = w.hooks().now().date().year() / 100;
     v.reportSecond = m_reportSecond;
     v.twoPictures = w.hasTwoVideoStreams();
     const std::size_t s = static_cast<std::size_t>(std::max(0, w.currentSecond()));

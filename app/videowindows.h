@@ -32,6 +32,12 @@ public:
     CVideo2Dlg* second() const { return m_second; }
     CFullScreenDlg* fullScreen() const { return m_fullScreen; }
     bool isFullScreenShown() const { return m_fullScreen && m_fullScreen->isVisible(); }
+    bool fullScreenHasTwoVideos() const { return m_fullScreen && m_fullScreen->hasTwoVideos(); }
+    void SwitchFullScreenCamera()
+    {
+        if (m_fullScreen)
+            m_fullScreen->SwapCamera();
+    }
 
     // A recording's first picture in the view, painted now.
     void ShowFirstPicture();

@@ -55,19 +55,21 @@ int main(int argc, char** argv)
 
     const AppPaths paths = AppPaths::Under(dir.path() + QStringLiteral("/viewer"));
     CCorvaneDlg dlg(paths);
-    dlg.setMessageFunction([](QWidget*, int, const QString& text) {
+    dlg.hooks().showMessage = [](QWidget*, int, const QString& text) {
         std::fprintf(stderr, "the window said: %s\n", qPrintable(text));
         return kIdOk;
-    });
+    };
     // The completion question comes once both files are written: that moment ends a round (the
     // repaint of the window enabled again follows, as it does after any command).
     QElapsedTimer clock;
     double asked = -1;
-    dlg.setAskChoiceFunction([&](QWidget*, const QString&, const QString&, const QString&) {
+    dlg.hooks().askChoice = [&](QWidget*, const QString&, const QString&, const QString&) {
         asked = clock.nsecsElapsed() / 1e6;
         return kIdCancel;
-    });
-    dlg.setFolderChooser([&](QWidget*, const QString&, const QString&) { return card; });
+    };
+    dlg.hooks().chooseFolder = [&](QWidget*, const QString&, const QString&) {
+        return card;
+    };
     dlg.OnInitDialog();
     dlg.show();
     if (!QTest::qWaitForWindowExposed(&dlg)) {

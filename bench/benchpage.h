@@ -87,11 +87,13 @@ inline int RunViewer(int argc, char** argv, const QString& dir, ViewerRun run, c
 
     InitPlayback();
     CCorvaneDlg dlg(AppPaths::Under(dir));
-    dlg.setMessageFunction([](QWidget*, int, const QString& text) {
+    dlg.hooks().showMessage = [](QWidget*, int, const QString& text) {
         std::fprintf(stderr, "the window asked: %s\n", qPrintable(text));
         return kIdOk;
-    });
-    dlg.setFolderChooser([card](QWidget*, const QString&, const QString&) { return card; });
+    };
+    dlg.hooks().chooseFolder = [card](QWidget*, const QString&, const QString&) {
+        return card;
+    };
     std::thread preload(&PreloadPlaybackPlugins);
     struct JoinAtEnd
     {

@@ -40,12 +40,14 @@ inline void PrepareViewerProcess()
 // OK. False, said on standard error, when the window or the map page did not come.
 inline bool ShowWindowOnCard(CCorvaneDlg& dlg, const QString& card, int& questions)
 {
-    dlg.setMessageFunction([&questions](QWidget*, int, const QString& text) {
+    dlg.hooks().showMessage = [&questions](QWidget*, int, const QString& text) {
         std::fprintf(stderr, "the window asked: %s\n", qPrintable(text));
         ++questions;
         return kIdOk;
-    });
-    dlg.setFolderChooser([card](QWidget*, const QString&, const QString&) { return card; });
+    };
+    dlg.hooks().chooseFolder = [card](QWidget*, const QString&, const QString&) {
+        return card;
+    };
     dlg.OnInitDialog();
     dlg.show();
     if (!QTest::qWaitForWindowExposed(&dlg)) {

@@ -41,6 +41,36 @@ public:
         else
             OnPlay();
     }
+
+    // The main window's keys: Space pauses or plays, Enter goes to full screen or there switches
+    // camera, Escape leaves full screen (those three while a recording is shown), 1 and 2 mirror,
+    // "." and "," step frames. True when the key was one of them (and is used up).
+    bool RunWindowKey(int key, bool recordingShown)
+    {
+        switch (key) {
+        case Qt::Key_Space:
+            if (recordingShown)
+                PauseOrPlay();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (recordingShown && !isFullScreenShown())
+                OnFullScreen();
+            else if (recordingShown && fullScreenHasTwoVideos())
+                SwitchFullScreenCamera();
+            return true;
+        case Qt::Key_Escape:
+            if (recordingShown && isFullScreenShown())
+                OnFullScreen();
+            return true;
+        case Qt::Key_1:
+        case Qt::Key_2:
+            ToggleMirror(key == Qt::Key_1 ? 1 : 2);
+            return true;
+        default:
+            return StepFrameKey(key);
+        }
+    }
 };
 
 } // namespace talvo

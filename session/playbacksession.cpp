@@ -255,6 +255,25 @@ void PlaybackSession::setSoundLevel(int percent)
 
 // ---- the recording's data ----
 
+int PlaybackSession::previousBookmark(int second) const
+{
+    for (int t = std::min(second - 2, static_cast<int>(m_marks.size()) - 1); t >= 1; --t) {
+        if (m_marks[static_cast<std::size_t>(t)] == 1)
+            return t;
+    }
+    return -1;
+}
+
+int PlaybackSession::nextBookmark(int second) const
+{
+    const int last = std::min(duration() - 1, static_cast<int>(m_marks.size()) - 1);
+    for (int t = std::max(second + 2, 0); t <= last; ++t) {
+        if (m_marks[static_cast<std::size_t>(t)] == 1)
+            return t;
+    }
+    return -1;
+}
+
 bool PlaybackSession::insertBookmark(int second)
 {
     if (m_info.InsertBookmark(second) != 1)

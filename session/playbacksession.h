@@ -115,6 +115,11 @@ public:
     const std::vector<std::uint8_t>& bookmarkMarks() const { return m_marks; }
     const QString& memo() const { return m_memo; }
     // Stored in the folder's info database; false (and nothing changed) when the card refused.
+    // The bookmark the previous-marker button goes to from `second`: the nearest before it, at
+    // least two seconds back and not the first second; -1 when there is none.
+    int previousBookmark(int second) const;
+    // The nearest bookmark at least two seconds after `second` within the recording; -1 for none.
+    int nextBookmark(int second) const;
     bool insertBookmark(int second);
     bool deleteBookmark(int second);
     bool updateMemo(const QString& text);

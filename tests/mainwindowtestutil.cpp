@@ -31,15 +31,17 @@ MainWindowHarness::MainWindowHarness(const char* language, const QByteArray& set
     m_previousLanguage = qgetenv("LANGUAGE");
     qputenv("LANGUAGE", language);
     m_window = std::make_unique<CCorvaneDlg>(m_paths);
-    m_window->setMessageFunction([this](QWidget*, int type, const QString& text) {
+    m_window->hooks().showMessage = [this](QWidget*, int type, const QString& text) {
         m_asked.push_back({type, text});
         if (m_answers.empty())
             return kIdOk;
         const int answer = m_answers.front();
         m_answers.pop_front();
         return answer;
-    });
-    m_window->setFolderChooser([this](QWidget*, const QString&, const QString&) { return m_chosenFolder; });
+    };
+    m_window->hooks().chooseFolder = [this](QWidget*, const QString&, const QString&) {
+        return m_chosenFolder;
+    };
     m_window->OnInitDialog();
     m_window->show();
     (void)QTest::qWaitForWindowExposed(m_window.get());

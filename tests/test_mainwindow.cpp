@@ -54,11 +54,11 @@ protected:
     // Answers every question with `answer` and remembers what was asked.
     void answerWith(CCorvaneDlg& dlg, int answer)
     {
-        dlg.setMessageFunction([this, answer](QWidget*, int type, const QString& text) {
+        dlg.hooks().showMessage = [this, answer](QWidget*, int type, const QString& text) {
             m_asked.append(text);
             m_types.append(type);
             return answer;
-        });
+        };
     }
 
     QTemporaryDir m_dir;
@@ -323,11 +323,11 @@ TEST_P(LayoutTest, EveryControlShowsItsArtworkAtItsPlace)
             << "label at " << place.rect.x() << "," << place.rect.y();
     }
 
-    EXPECT_EQ(dlg.memoDisplay()->geometry(), layout::kMemoDisplayRect);
+    EXPECT_EQ(dlg.controls().memoDisplay->geometry(), layout::kMemoDisplayRect);
     EXPECT_EQ(QColor(window.pixel(layout::kMemoDisplayRect.center())), layout::kMemoBackground);
-    EXPECT_TRUE(dlg.needle(0)->isVisible());
-    EXPECT_EQ(dlg.needle(0)->geometry().topLeft(), layout::kNeedleRect.topLeft());
-    EXPECT_TRUE(DrawnInPlace(window, dlg.needle(0)));
+    EXPECT_TRUE(dlg.controls().Needle(0)->isVisible());
+    EXPECT_EQ(dlg.controls().Needle(0)->geometry().topLeft(), layout::kNeedleRect.topLeft());
+    EXPECT_TRUE(DrawnInPlace(window, dlg.controls().Needle(0)));
 
     const QString shots = QStringLiteral(TALVO_MAINWINDOW_SCREENSHOTS);
     QDir().mkpath(shots);

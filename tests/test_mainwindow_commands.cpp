@@ -235,12 +235,12 @@ TEST_F(CommandsTest, MarkerClickAsksAndWritesTheBookmarkToTheCard)
 
     std::vector<QString> questions;
     std::deque<int> answers = {kIdCancel, kIdOk, kIdOk};
-    dlg().setAskAtFunction([&](QWidget*, const QString& text, const QPoint&) {
+    dlg().hooks().askAt = [&](QWidget*, const QString& text, const QPoint&) {
         questions.push_back(text);
         const int answer = answers.front();
         answers.pop_front();
         return answer;
-    });
+    };
 
     // No: nothing changes, and playback (running before) goes on.
     MainWindowHarness::Click(graph->emptyMarker(2));
@@ -273,7 +273,9 @@ TEST_F(CommandsTest, ABookmarkTheCardRefusesIsReportedAndNotShownAsSet)
     // The card takes nothing more: every new bookmark row is refused.
     RunSql("DROP TABLE veltra_tbl_rec_bookmark; CREATE TABLE veltra_tbl_rec_bookmark ( RecId VARCHAR(14), "
            "TimeIndex VARCHAR(3) NOT NULL, ReadId VARCHAR(12), CHECK ( 0 ) )");
-    dlg().setAskAtFunction([](QWidget*, const QString&, const QPoint&) { return kIdOk; });
+    dlg().hooks().askAt = [](QWidget*, const QString&, const QPoint&) {
+        return kIdOk;
+    };
     CGraphDlg* graph = dlg().graphPanel();
     ASSERT_TRUE(h.WaitFor([&] { return graph->isVisible(); }, 2000));
     MainWindowHarness::Click(graph->emptyMarker(1));
@@ -387,13 +389,17 @@ protected:
     void SetUp() override
     {
         CommandsTest::SetUp();
-        dlg().setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)); });
-        dlg().setAskChoiceFunction(
-            [this](QWidget*, const QString& text, const QString& left, const QString& right) {
-                m_choices << text + QLatin1Char('|') + left + QLatin1Char('|') + right;
-                return m_choice;
-            });
-        dlg().setFolderOpener([this](const QString& folder) { m_opened << folder; });
+        dlg().hooks().clock = [] {
+            return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7));
+        };
+        dlg().hooks().askChoice = [this](QWidget*, const QString& text, const QString& left,
+                                         const QString& right) {
+            m_choices << text + QLatin1Char('|') + left + QLatin1Char('|') + right;
+            return m_choice;
+        };
+        dlg().hooks().openFolder = [this](const QString& folder) {
+            m_opened << folder;
+        };
     }
 
     QStringList CaptureFiles() const
@@ -451,7 +457,9 @@ TEST_F(CaptureTest, ASecondCaptureWithinTheBusyTimeIsIgnored)
     Open(kFirstLine);
     h.ClickButton(IDC_CAPTURE);
     ASSERT_TRUE(dlg().isBusy());
-    dlg().setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 8)); });
+    dlg().hooks().clock = [] {
+        return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 8));
+    };
     h.ClickButton(IDC_CAPTURE);
     EXPECT_EQ(m_choices.size(), 1);
     EXPECT_EQ(CaptureFiles().size(), 2);

@@ -40,8 +40,10 @@ protected:
     void SetUp() override
     {
         DemoCardTest::SetUp();
-        dlg().setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)); });
-        dlg().setPrintDialogFunction([this](QPrinter& printer, QWidget*) {
+        dlg().hooks().clock = [] {
+            return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7));
+        };
+        dlg().printJob().setPrintDialogFunction([this](QPrinter& printer, QWidget*) {
             ++m_dialogs;
             m_documentName = printer.docName();
             if (m_cancel)
@@ -105,8 +107,8 @@ TEST_F(PrintTest, ReportOfTheSecondShownGoesToAPdfWithPicturesMapValuesAndMemo)
     ASSERT_NE(fix.latitude, 0);
 
     h.ClickButton(IDC_PRINT);
-    ASSERT_TRUE(h.WaitFor([&] { return dlg().printWindow() != nullptr; }, 10000));
-    QObject::connect(dlg().printWindow(), &CPrintDlg::printFinished,
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printJob().printWindow() != nullptr; }, 10000));
+    QObject::connect(dlg().printJob().printWindow(), &CPrintDlg::printFinished,
                      [this](bool ok, const QString&) { m_finished = ok; });
     ASSERT_TRUE(WaitForPdf());
 
@@ -131,7 +133,7 @@ TEST_F(PrintTest, ReportOfTheSecondShownGoesToAPdfWithPicturesMapValuesAndMemo)
         EXPECT_TRUE(QFile::exists(TempFile(image))) << image;
     const QByteArray bytes = PageBytes();
     ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_EQ(bytes, ReportPageBytes(dlg().ReportValuesNow()));
+    EXPECT_EQ(bytes, ReportPageBytes(dlg().printJob().Values()));
     const QString text = TextOf(bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("2026 / 01 / 12&nbsp;-&nbsp;07h&nbsp;45m&nbsp;01s&nbsp;(00:0")));
     EXPECT_TRUE(text.contains(QString::asprintf("<td>%f</td>", fix.latitude)));
@@ -164,8 +166,8 @@ TEST_F(PrintTest, SecondPrintInTheBusyTimeIsIgnoredAndPlayingIsNotResumed)
     // Playing when the print is given: it pauses and stays paused.
     Open(kFirstLine);
     h.ClickButton(IDC_PRINT);
-    ASSERT_TRUE(h.WaitFor([&] { return dlg().printWindow() != nullptr; }, 10000));
-    QObject::connect(dlg().printWindow(), &CPrintDlg::printFinished,
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printJob().printWindow() != nullptr; }, 10000));
+    QObject::connect(dlg().printJob().printWindow(), &CPrintDlg::printFinished,
                      [&](bool, const QString&) { finished = true; });
     // The window is enabled again after step 3; within the 6 s a second print does nothing.
     ASSERT_TRUE(h.WaitFor([&] { return finished; }, 30000));
@@ -181,10 +183,10 @@ TEST_F(PrintTest, SecondPrintInTheBusyTimeIsIgnoredAndPlayingIsNotResumed)
 TEST_F(PrintTest, PreparingMessageBoxIsClosedByTheSecondStep)
 {
     // The real skinned box, not the recorded answers: step 2 must find it by its title.
-    dlg().setMessageFunction([this](QWidget* owner, int type, const QString& text) {
+    dlg().hooks().showMessage = [this](QWidget* owner, int type, const QString& text) {
         m_finished = true; // reused: the box was shown
         return CMsgBoxDlg::ShowMessage(owner, dlg().ownerLook(), type, text);
-    });
+    };
     m_cancel = true;
     Open(kFirstLine);
     h.ClickButton(IDC_PAUSE);
@@ -222,7 +224,7 @@ TEST_F(PrintTest, RecordingWithoutGpsShowsNoMapAndNoGpsInfo)
     Open(line);
     h.ClickButton(IDC_PAUSE);
     h.ClickButton(IDC_PRINT);
-    ASSERT_TRUE(h.WaitFor([&] { return dlg().printWindow() != nullptr; }, 10000));
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printJob().printWindow() != nullptr; }, 10000));
     EXPECT_FALSE(dlg().captureMap()->isVisible());
     const QByteArray bytes = PageBytes();
     ASSERT_FALSE(bytes.isEmpty());
