@@ -1,6 +1,7 @@
 // Opening a two-camera 1080p + 720p recording until its first frames are ready: the engine's
 // Open against the bare pipeline prerolled in the same process.
 #include "benchmedia.h"
+#include "benchplayer.h"
 #include "playback/cdshowplayer.h"
 #include "playback/gstsetup.h"
 #include "playback/videoframetarget.h"
@@ -30,15 +31,16 @@ int main(int argc, char** argv)
     std::vector<double> ours;
     std::vector<double> bare;
     bench::BarePrerollMs(path); // both warm the file cache and the plugins once
-    player.Open(path);
+    bench::OpenCued(player, path);
     for (int i = 0; i < kRounds; ++i) {
         bare.push_back(bench::BarePrerollMs(path));
         player.Close();
         QElapsedTimer timer;
         timer.start();
-        const int opened = player.Open(path);
+        // Until the engine has said its first frames are there, as the window hears it.
+        const bool opened = bench::OpenCued(player, path);
         ours.push_back(timer.nsecsElapsed() / 1e6);
-        if (opened != 1 || front.latestFrame().isNull() || rear.latestFrame().isNull()) {
+        if (!opened || front.latestFrame().isNull() || rear.latestFrame().isNull()) {
             std::fprintf(stderr, "open failed\n");
             return 1;
         }

@@ -2,6 +2,7 @@
 // window: the engine with its two video views against the bare pipeline drawing into X windows,
 // in the same process, one after the other. Also counts the frames each view received and painted.
 #include "benchmedia.h"
+#include "benchplayer.h"
 #include "benchplaying.h"
 #include "playback/cdshowplayer.h"
 #include "playback/cqrxvideoview.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
 
     CDShowPlayer player;
     player.Attach(front->target(), rear->target());
-    if (player.Open(path) != 1) {
+    if (!bench::OpenCued(player, path)) {
         std::fprintf(stderr, "open failed\n");
         return 1;
     }

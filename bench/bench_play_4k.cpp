@@ -5,6 +5,7 @@
 // engine, so that a change in the machine's load during the run weighs on both alike. Also counts
 // the frames each path delivered against the file's, so that a cheaper run cannot hide dropped
 // frames.
+#include "benchplayer.h"
 #include "benchplaying.h"
 #include "playback/cdshowplayer.h"
 #include "playback/cqrxvideoview.h"
@@ -101,7 +102,7 @@ Measured EngineRun(const QString& path)
     Measured run;
     CDShowPlayer player;
     player.Attach(front->target(), rear->target());
-    if (player.Open(path) != 1) {
+    if (!bench::OpenCued(player, path)) {
         std::fprintf(stderr, "open failed\n");
         std::exit(1);
     }

@@ -1,6 +1,8 @@
 // Seeking a paused two-camera 1080p + 720p recording until the new frame is shown: the engine's
-// SeekMs against the same flushing, accurate seek on the bare pipeline in the same process.
+// SeekMs until it says the frame is there (as the window hears it, through the event loop)
+// against the same flushing, accurate seek on the bare pipeline in the same process.
 #include "benchmedia.h"
+#include "benchplayer.h"
 #include "playback/cdshowplayer.h"
 #include "playback/gstsetup.h"
 #include "playback/videoframetarget.h"
@@ -27,7 +29,7 @@ int main(int argc, char** argv)
     VideoFrameTarget rear;
     CDShowPlayer player;
     player.Attach(&front, &rear);
-    if (player.Open(path) != 1) {
+    if (!bench::OpenCued(player, path)) {
         std::fprintf(stderr, "open failed\n");
         return 1;
     }
@@ -50,9 +52,9 @@ int main(int argc, char** argv)
 
         const quint64 before = front.frameCount();
         timer.restart();
-        player.SeekMs(ms);
+        const bool shown = bench::SeekShown(player, ms);
         ours.push_back(timer.nsecsElapsed() / 1e6);
-        if (front.frameCount() == before) {
+        if (!shown || front.frameCount() == before) {
             std::fprintf(stderr, "no new frame after a seek to %d ms\n", ms);
             return 1;
         }
@@ -64,6 +66,6 @@ int main(int argc, char** argv)
     const double b = bench::Median(bare);
     std::printf("seek to a new frame: engine %.1f ms, bare pipeline %.1f ms (median of %zu)\n", o, b,
                 targets.size());
-    std::printf("seek: ratio %.3f (goal <= 1.5)\n", o / b);
+    std::printf("seek: ratio %.3f (goal <= 1.1)\n", o / b);
     return 0;
 }
