@@ -52,7 +52,7 @@ CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     connect(&m_timers, &WindowTimers::timeout, this, &CCorvaneDlg::OnTimer);
     connect(&m_session, &PlaybackSession::opened, this, &CCorvaneDlg::OnRecordingOpened);
     connect(&m_session, &PlaybackSession::openFailed, this, &CCorvaneDlg::OnRecordingOpenFailed);
-    connect(&m_session, &PlaybackSession::position, this, &CCorvaneDlg::OnPosition);
+    connect(&m_session, &PlaybackSession::positionTick, this, &CCorvaneDlg::OnPosition);
     connect(&m_session, &PlaybackSession::ended, this, &CCorvaneDlg::OnRecordingEnded);
     connect(&m_session, &PlaybackSession::playbackError, this, &CCorvaneDlg::OnPlaybackError);
     connect(&m_session, &PlaybackSession::bookmarksChanged, this, &CCorvaneDlg::UpdateBookmarkButtons);

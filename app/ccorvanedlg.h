@@ -172,7 +172,7 @@ public:
     // The main engine's state, or kNoRecording without a graph object.
     int EngineState() const;
     // The second the players show now, from the player shown.
-    int PositionSeconds() const { return static_cast<int>(m_session.positionMs() / 1000); }
+    int PositionSeconds() const { return talvo::SecondsOf(m_session.position()); }
 
     CxSkinButton* button(int id) const { return m_ui.buttons.value(id); }
     CMySliderCtrl* slider(int id) const { return m_ui.slider(id); }
@@ -255,7 +255,7 @@ private:
     void OnRecordingOpened();
     void OnRecordingOpenFailed();
     void OnPlaybackError();
-    void OnPosition(qint64 ms);
+    void OnPosition(talvo::MediaTime position);
     void OnRecordingEnded();
     // The line left unmarked and the window back at the list after an open that failed or a
     // recording that could not play further; the card pulled out empties the list.

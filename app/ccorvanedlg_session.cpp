@@ -151,10 +151,10 @@ void CCorvaneDlg::ShowPositionAt(int second)
 
 // ---- while it plays ----
 
-void CCorvaneDlg::OnPosition(qint64 ms)
+void CCorvaneDlg::OnPosition(MediaTime position)
 {
     // The session reports no position at or past the duration: that is the end, below.
-    const PlaybackReadout readout = ComputePlaybackReadout(ms, m_session.tables());
+    const PlaybackReadout readout = ComputePlaybackReadout(position, m_session.tables());
     m_currentSecond = readout.currentSecond;
     m_ui.ShowReadout(readout, !m_sliders.isDragging());
     // The map tick: a zero in either number is no fix for that second, and the maps stay.

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     runEventsFor(kPlaySeconds * 1000);
     const double ours = ProcessCpuSeconds() - start;
     player.graph()->Pause();
-    qint64 position = 0;
+    MediaTime position{};
     player.graph()->GetCurrentPosition(&position);
     const quint64 frontFrames = front->target()->frameCount() - frontBefore;
     const quint64 rearFrames = rear->target()->frameCount() - rearBefore;
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     const double bare = bareCpu(path);
     // Frames 0 .. n were shown at the start; the position now names the last frame shown.
-    const int expected = static_cast<int>(position / 10000 * kFps / 1000);
+    const int expected = static_cast<int>(MsOf(position) * kFps / 1000);
     std::printf("frames received front %llu rear %llu, painted front %d rear %d, of %d played each\n",
                 static_cast<unsigned long long>(frontFrames), static_cast<unsigned long long>(rearFrames),
                 frontPaints.painted, rearPaints.painted, expected);

@@ -1,5 +1,5 @@
 // Seeking a paused two-camera 1080p + 720p recording until the new frame is shown: the engine's
-// SeekMs until it says the frame is there (as the window hears it, through the event loop)
+// Seek until it says the frame is there (as the window hears it, through the event loop)
 // against the same flushing, accurate seek on the bare pipeline in the same process.
 #include "benchmedia.h"
 #include "benchplayer.h"
@@ -27,6 +27,9 @@ int main(int argc, char** argv)
 
     VideoFrameTarget front;
     VideoFrameTarget rear;
+    // The frames are wanted at the sizes the main window shows them at, as its views ask.
+    front.setDisplaySize(QSize(800, 450));
+    rear.setDisplaySize(QSize(220, 165));
     CDShowPlayer player;
     player.Attach(&front, &rear);
     if (!bench::OpenCued(player, path)) {
@@ -52,7 +55,7 @@ int main(int argc, char** argv)
 
         const quint64 before = front.frameCount();
         timer.restart();
-        const bool shown = bench::SeekShown(player, ms);
+        const bool shown = bench::SeekShown(player, Milliseconds(ms));
         ours.push_back(timer.nsecsElapsed() / 1e6);
         if (!shown || front.frameCount() == before) {
             std::fprintf(stderr, "no new frame after a seek to %d ms\n", ms);

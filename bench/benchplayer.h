@@ -30,11 +30,11 @@ inline bool OpenCued(CDShowPlayer& player, const QString& path, int timeoutMs = 
 }
 
 // Seeks and runs the event loop until the frame of the seek is shown; false on time-out.
-inline bool SeekShown(CDShowPlayer& player, int ms, int timeoutMs = 5000)
+inline bool SeekShown(CDShowPlayer& player, MediaTime position, int timeoutMs = 5000)
 {
     QEventLoop loop;
     QObject::connect(&player, &CDShowPlayer::seeked, &loop, &QEventLoop::quit);
-    player.SeekMs(ms);
+    player.Seek(position);
     if (!player.graph() || !player.graph()->isSeeking())
         return true;
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);

@@ -22,8 +22,15 @@ namespace {
 
 // A seek exactly onto a frame boundary can land one frame early.
 constexpr gint64 kSeekLate = GST_MSECOND;
-constexpr qint64 kNsPer100ns = 100;
-constexpr qint64 k100nsPerMs = 10000;
+// A media time as GStreamer counts it, and back.
+constexpr qint64 NanosecondsOf(MediaTime time)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+}
+constexpr MediaTime FromNanoseconds(qint64 ns)
+{
+    return std::chrono::duration_cast<MediaTime>(std::chrono::nanoseconds(ns));
+}
 
 GstFlowReturn present(GstSample* sample, gpointer renderer)
 {
@@ -107,7 +114,7 @@ GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
     return element;
 }
 
-EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictures, qint64 startMs)
+EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictures, MediaTime start)
 {
     // Whatever an earlier Load left goes before anything new is made.
     ReleaseGraph();
@@ -157,10 +164,10 @@ EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictur
         ReleaseGraph();
         return hr;
     }
-    if (startMs > 0) {
+    if (start > MediaTime::zero()) {
         // The first frames are decoded at the start and then again at the position: the views
         // see only the second.
-        const qint64 ns = startMs * GST_MSECOND;
+        const qint64 ns = NanosecondsOf(start);
         m_queuedSeek = Seek{ns + kSeekLate, m_appliedRate, ns};
         holdFrames(true);
     }
@@ -179,7 +186,7 @@ EngineResult CDShowGraph::BuildGraph(int cameras, const CameraPictures& pictures
             IsFailure(hr))
             return hr;
     }
-    m_cachedDuration = 0;
+    m_cachedDuration = MediaTime::zero();
     return EngineResult::Ok;
 }
 
@@ -406,7 +413,7 @@ void CDShowGraph::finishCue()
     m_cueing = false;
     m_cueTimeout.stop();
     m_graphBuilt = true;
-    qint64 duration = 0;
+    MediaTime duration{};
     GetDuration(&duration);
     holdFrames(false);
     applyCommandedState();
@@ -443,12 +450,12 @@ EngineResult CDShowGraph::Run()
     if (m_state != kStatePaused && m_state != kStateStopped)
         return EngineResult::WrongState;
     if (!m_cueing) {
-        qint64 position = 0;
-        qint64 duration = 0;
+        MediaTime position{};
+        MediaTime duration{};
         GetCurrentPosition(&position);
         GetDuration(&duration);
         if (position == duration)
-            SetPosition(0); // playing an ended recording starts it again
+            SetPosition(MediaTime::zero()); // playing an ended recording starts it again
     }
     if (m_rate != 1.0f)
         m_rate = std::clamp(m_rate, 0.5f, 2.0f);
@@ -493,34 +500,32 @@ bool CDShowGraph::queryPosition(qint64* nanoseconds) const
     return true;
 }
 
-EngineResult CDShowGraph::GetCurrentPosition(qint64* position)
+EngineResult CDShowGraph::GetCurrentPosition(MediaTime* position)
 {
     if (!m_pipeline || !position)
         return EngineResult::Ok;
     // Where the picture is going is where it is, as far as the caller is concerned.
     if (m_queuedSeek) {
-        *position = m_queuedSeek->reported / kNsPer100ns;
+        *position = FromNanoseconds(m_queuedSeek->reported);
         return EngineResult::Ok;
     }
     if (m_seekInFlight) {
-        *position = m_seekTarget / kNsPer100ns;
+        *position = FromNanoseconds(m_seekTarget);
         return EngineResult::Ok;
     }
     if (m_cueing) {
-        *position = 0;
+        *position = MediaTime::zero();
         return EngineResult::Ok;
     }
     if (hasEnded()) {
         // At the end the position is the end, also for a file cut short before its duration.
-        qint64 duration = 0;
-        GetDuration(&duration);
-        *position = duration;
+        GetDuration(position);
         return EngineResult::Ok;
     }
     qint64 ns = 0;
     if (!queryPosition(&ns))
         return EngineResult::Failed;
-    *position = ns / kNsPer100ns;
+    *position = FromNanoseconds(ns);
     return EngineResult::Ok;
 }
 
@@ -573,20 +578,21 @@ void CDShowGraph::requestSeek(const Seek& seek)
         QMetaObject::invokeMethod(this, &CDShowGraph::seeked, Qt::QueuedConnection);
 }
 
-EngineResult CDShowGraph::SetPosition(qint64 position)
+EngineResult CDShowGraph::SetPosition(MediaTime position)
 {
     if (!m_pipeline)
         return EngineResult::Ok;
     if (!m_graphBuilt && !m_cueing)
         return EngineResult::NoInterface;
-    qint64 duration = 0;
+    MediaTime duration{};
     GetDuration(&duration);
-    qint64 wanted = std::max<qint64>(0, position) * kNsPer100ns;
-    if (duration > 0)
-        wanted = std::min<qint64>(wanted, duration * kNsPer100ns);
+    const qint64 end = NanosecondsOf(duration);
+    qint64 wanted = std::max<qint64>(0, NanosecondsOf(position));
+    if (end > 0)
+        wanted = std::min<qint64>(wanted, end);
     gint64 ns = wanted + kSeekLate;
-    if (duration > 0)
-        ns = std::min<gint64>(ns, duration * kNsPer100ns);
+    if (end > 0)
+        ns = std::min<gint64>(ns, end);
     requestSeek({ns, m_appliedRate, wanted});
     return EngineResult::Ok;
 }
@@ -607,12 +613,12 @@ bool CDShowGraph::StepFrames(int frames)
     // Frame n starts at n × frame: the step goes by frame numbers, so that rounding in the
     // frame's time never adds up over many steps and no frame is skipped.
     const qint64 index = (shown + frame / 2) / frame + frames;
-    qint64 duration = 0;
+    MediaTime duration{};
     GetDuration(&duration);
     const qint64 target = index * frame;
     // The last frame starts at least a frame before the end; half a frame allows for the
     // container's duration being rounded.
-    if (index < 0 || (duration > 0 && target + frame / 2 >= duration * kNsPer100ns))
+    if (index < 0 || (duration > MediaTime::zero() && target + frame / 2 >= NanosecondsOf(duration)))
         return false;
     // An accurate seek shows the frame that covers its time on every camera; a step event would
     // only go forward, and only on the stream it is sent to.
@@ -624,17 +630,17 @@ void CDShowGraph::applyRate(double rate)
 {
     if (!m_graphBuilt || rate == m_appliedRate)
         return;
-    qint64 position = 0;
+    MediaTime position{};
     GetCurrentPosition(&position);
-    const qint64 ns = position * kNsPer100ns;
+    const qint64 ns = NanosecondsOf(position);
     requestSeek({ns, rate, ns});
 }
 
-EngineResult CDShowGraph::GetDuration(qint64* duration)
+EngineResult CDShowGraph::GetDuration(MediaTime* duration)
 {
     if (!duration)
         return EngineResult::NoPointer;
-    if (m_cachedDuration != 0) {
+    if (m_cachedDuration != MediaTime::zero()) {
         *duration = m_cachedDuration;
         return EngineResult::Ok;
     }
@@ -646,11 +652,11 @@ EngineResult CDShowGraph::GetDuration(qint64* duration)
     // only asked for a container that states none.
     gint64 ns = 0;
     if (m_parser && m_parser->durationMs() > 0)
-        m_cachedDuration = m_parser->durationMs() * k100nsPerMs;
+        m_cachedDuration = Milliseconds(m_parser->durationMs());
     else if (m_graphBuilt && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns > 0)
-        m_cachedDuration = ns / kNsPer100ns;
+        m_cachedDuration = FromNanoseconds(ns);
     *duration = m_cachedDuration;
-    return m_cachedDuration != 0 ? EngineResult::Ok : EngineResult::Failed;
+    return m_cachedDuration != MediaTime::zero() ? EngineResult::Ok : EngineResult::Failed;
 }
 
 EngineResult CDShowGraph::PutParam(int channelNumber, int paramId, int value)
@@ -708,9 +714,9 @@ void CDShowGraph::refreshStillFrame()
     // change the user can see is worth it: each refresh decodes the frame again, and opening a
     // recording sets every parameter once.
     if (m_graphBuilt && m_state != kStateRunning) {
-        qint64 position = 0;
+        MediaTime position{};
         if (!hasEnded() && GetCurrentPosition(&position) == EngineResult::Ok)
-            requestSeek({position * kNsPer100ns, m_appliedRate, position * kNsPer100ns});
+            requestSeek({NanosecondsOf(position), m_appliedRate, NanosecondsOf(position)});
     }
 }
 
@@ -841,7 +847,7 @@ void CDShowGraph::ReleaseGraph()
     m_parser.reset();
     m_graphBuilt = false;
     m_failureReported = false;
-    m_cachedDuration = 0;
+    m_cachedDuration = MediaTime::zero();
     m_appliedRate = 1.0;
     m_seekSeqnum = kNoSeek;
     m_endSeqnum = kNotEnded;

@@ -10,6 +10,7 @@
 // only post events and hand frames to the renderers.
 
 #include "playback/engineresult.h"
+#include "playback/mediatime.h"
 #include "playback/streamparser.h"
 
 #include <QImage>
@@ -65,8 +66,6 @@ class CDShowGraph : public QObject
     Q_OBJECT
 
 public:
-    // Units of positions and durations at the graph's interface: 100 ns.
-    static constexpr qint64 kUnitsPerMs = 10000;
     // A file whose first frames have not come by then is refused.
     static constexpr int kCueTimeoutMs = 10000;
     // A seek that has not settled by then is given up (the position reads from the pipeline again).
@@ -81,7 +80,7 @@ public:
     // frames before it never reach the views). Ok: the graph is built and cueing; cued() or
     // refused() follows. Declined: refused at once (no file, not a recording, no camera). A
     // failure: the graph could not be built. Either way nothing is shown.
-    EngineResult Load(const QString& path, const CameraPictures& pictures = {}, qint64 startMs = 0);
+    EngineResult Load(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {});
     void ReleaseGraph();
 
     // The state commands. While the graph cues they are recorded and carried out once it has
@@ -90,13 +89,12 @@ public:
     EngineResult Pause();
     EngineResult Stop();
 
-    // Positions and durations in 100 ns units. While a seek is on its way the position reads as
-    // its target.
-    EngineResult GetCurrentPosition(qint64* position);
+    // While a seek is on its way the position reads as its target.
+    EngineResult GetCurrentPosition(MediaTime* position);
     // A flushing, accurate seek. The seek goes out at once unless one is still on its way; then
     // it follows when that one has settled (and only the latest of those waiting goes out).
-    EngineResult SetPosition(qint64 position);
-    EngineResult GetDuration(qint64* duration);
+    EngineResult SetPosition(MediaTime position);
+    EngineResult GetDuration(MediaTime* duration);
 
     // Moves a paused or stopped recording by `frames` frames (1 forward, -1 back), every camera
     // with it; seeked() follows once the frame is there. False, and nothing moves, while running,
@@ -249,7 +247,7 @@ private:
     float m_rate = 1.0f;
     double m_appliedRate = 1.0;
     double m_volume = 1.0;
-    qint64 m_cachedDuration = 0; // 100 ns units; 0 = not known yet
+    MediaTime m_cachedDuration{}; // zero: not known yet
     QString m_path;
 
     // The seek on its way (its target) and the one waiting for it to settle.

@@ -34,14 +34,14 @@ void CDShowPlayer::Attach(VideoFrameTarget* front, VideoFrameTarget* rear)
     m_open = true;
 }
 
-int CDShowPlayer::Open(const QString& path, const CameraPictures& pictures, qint64 startMs)
+int CDShowPlayer::Open(const QString& path, const CameraPictures& pictures, MediaTime start)
 {
     if (!m_front || path.isEmpty())
         return 0;
     if (!m_graph)
         makeGraph();
     m_graph->SetVolume(m_volume / 100.0);
-    const EngineResult result = m_graph->Load(path, pictures, startMs);
+    const EngineResult result = m_graph->Load(path, pictures, start);
     // A graph that could not be built would refuse to play: the recording is not available.
     m_open = result == EngineResult::Ok;
     if (!m_open)
@@ -57,13 +57,12 @@ int CDShowPlayer::Close()
     return 1;
 }
 
-qint64 CDShowPlayer::GetDurationMs() const
+MediaTime CDShowPlayer::duration() const
 {
-    if (!graph())
-        return 0;
-    qint64 duration = 0;
-    m_graph->GetDuration(&duration);
-    return duration / CDShowGraph::kUnitsPerMs;
+    MediaTime duration{};
+    if (graph())
+        m_graph->GetDuration(&duration);
+    return duration;
 }
 
 int CDShowPlayer::GetVideoStreamCount() const
@@ -83,12 +82,11 @@ int CDShowPlayer::SetRate(float rate)
     return 1;
 }
 
-int CDShowPlayer::SeekMs(int ms)
+int CDShowPlayer::Seek(MediaTime position)
 {
     if (!graph())
         return 1;
-    return m_graph->SetPosition(static_cast<qint64>(ms) * CDShowGraph::kUnitsPerMs) == EngineResult::Ok ? 1
-                                                                                                        : 0;
+    return m_graph->SetPosition(position) == EngineResult::Ok ? 1 : 0;
 }
 
 EngineResult CDShowPlayer::SetBrightness(int channel, int value)

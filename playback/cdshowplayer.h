@@ -30,18 +30,19 @@ public:
 
     // 1 when the recording was accepted and is cueing (cued() or refused() follows), 0 when it
     // was refused at once. The pictures and the start position are those of the first frames.
-    int Open(const QString& path, const CameraPictures& pictures = {}, qint64 startMs = 0);
+    int Open(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {});
     // Always 1. Afterwards graph() is null.
     int Close();
 
     // The graph of the recording open or cueing; null while none is.
     CDShowGraph* graph() const { return m_open ? m_graph.get() : nullptr; }
-    qint64 GetDurationMs() const;
+    // The container's duration; zero without a recording.
+    MediaTime duration() const;
     int GetVideoStreamCount() const;
     // Stores the rate; a running graph is paused and run again so that it takes effect, any
     // other graph is left paused. 0 when nothing is open.
     int SetRate(float rate);
-    int SeekMs(int ms);
+    int Seek(MediaTime position);
     // Picture settings of one camera (1 front, 2 rear): Ok when nothing is open, NoInterface for
     // a camera the recording does not have.
     EngineResult SetBrightness(int channel, int value);

@@ -18,7 +18,8 @@ class IStreamParseControl
 public:
     virtual ~IStreamParseControl() = default;
     virtual EngineResult SetOption(int value) = 0;
-    // One sample per call in file order: EngineResult::Ok, then EngineResult::EndOfSamples (or EngineResult::Failed on an error).
+    // One sample per call in file order: EngineResult::Ok, then EngineResult::EndOfSamples (or
+    // EngineResult::Failed on an error).
     virtual EngineResult ReadTextSample(char* buffer, int* size, int* timeMs) = 0;
 };
 
@@ -33,7 +34,8 @@ struct ParserPin
 class CStreamParser : public IStreamParseControl
 {
 public:
-    // Loads the file: EngineResult::Ok, or EngineResult::Failed when it is not a recording this parser can read.
+    // Loads the file: EngineResult::Ok, or EngineResult::Failed when it is not a recording this parser can
+    // read.
     EngineResult Load(const QString& path);
 
     EngineResult SetOption(int value) override;

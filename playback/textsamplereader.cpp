@@ -217,7 +217,7 @@ void TextSampleReader::indexTextSamples()
 }
 
 EngineResult TextSampleReader::copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp,
-                                     char* buffer, int* size, int* timeMs) const
+                                          char* buffer, int* size, int* timeMs) const
 {
     const AVStream* stream = m_context->streams[streamIndex];
     // Timed text in MP4 starts with its own 16-bit big-endian length.
@@ -285,7 +285,8 @@ EngineResult TextSampleReader::readSample(char* buffer, int* size, int* timeMs)
             continue;
         }
         const int64_t timestamp = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
-        const EngineResult hr = copySample(index, m_packet->data, m_packet->size, timestamp, buffer, size, timeMs);
+        const EngineResult hr =
+            copySample(index, m_packet->data, m_packet->size, timestamp, buffer, size, timeMs);
         av_packet_unref(m_packet);
         return hr;
     }

@@ -62,7 +62,8 @@ public:
 
     // The next text sample: copied into buffer as a NUL-terminated byte string (cut to
     // *size - 1 bytes), its time from the start of the recording in ms into *timeMs. Answers
-    // EngineResult::Ok, EngineResult::EndOfSamples when there are no more, EngineResult::Failed on a read error or without a file.
+    // EngineResult::Ok, EngineResult::EndOfSamples when there are no more, EngineResult::Failed on a read
+    // error or without a file.
     EngineResult readSample(char* buffer, int* size, int* timeMs);
 
 private:
@@ -77,7 +78,7 @@ private:
 
     void indexTextSamples();
     EngineResult copySample(int streamIndex, const uint8_t* data, int length, int64_t timestamp, char* buffer,
-                       int* size, int* timeMs) const;
+                            int* size, int* timeMs) const;
     static int readFile(void* self, uint8_t* buffer, int size);
     static int64_t seekFile(void* self, int64_t offset, int whence);
 

@@ -65,10 +65,11 @@ int SeekBarPositionAt(const TelemetryTables& tables, int second)
     return entryAt(tables.seekBar, second);
 }
 
-PlaybackReadout ComputePlaybackReadout(qint64 positionMs, const TelemetryTables& tables)
+PlaybackReadout ComputePlaybackReadout(MediaTime position, const TelemetryTables& tables)
 {
     PlaybackReadout readout;
-    readout.currentSecond = static_cast<int>(std::clamp<qint64>(positionMs / 1000, INT_MIN, INT_MAX));
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(position).count();
+    readout.currentSecond = static_cast<int>(std::clamp<qint64>(seconds, INT_MIN, INT_MAX));
     if (readout.currentSecond >= tables.duration) {
         readout.ended = true;
         return readout;

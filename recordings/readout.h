@@ -2,6 +2,8 @@
 // What the once-a-second playback readout and the drive summary show, as texts and indexes;
 // the main window only puts them on screen.
 
+#include "playback/mediatime.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -40,6 +42,6 @@ struct PlaybackReadout
     QString speedText;
     int seekBarPosition = 0; // applied unless the user is dragging the seek bar
 };
-PlaybackReadout ComputePlaybackReadout(qint64 positionMs, const TelemetryTables& tables);
+PlaybackReadout ComputePlaybackReadout(MediaTime position, const TelemetryTables& tables);
 
 } // namespace talvo

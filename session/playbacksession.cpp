@@ -10,11 +10,7 @@
 
 namespace talvo {
 
-namespace {
-
-constexpr qint64 kMsPerSecond = 1000;
-
-} // namespace
+namespace {} // namespace
 
 PlaybackSession::PlaybackSession(QObject* parent) : QObject(parent)
 {
@@ -90,7 +86,7 @@ bool PlaybackSession::open(int line)
     m_main.graph()->setRate(m_rate);
     // The first frames are decoded on the pipeline's threads meanwhile. A container that states
     // no duration has it from the pipeline once the frames are there.
-    if (m_main.GetDurationMs() >= kMsPerSecond)
+    if (m_main.duration() >= Seconds(1))
         readRecordingData(entry);
     return true;
 }
@@ -99,7 +95,7 @@ void PlaybackSession::readRecordingData(const RecordingEntry& entry)
 {
     clearRecordingData();
     // One duration for everything: the tables cover exactly the seconds the readout counts.
-    const qint64 durationMs = m_main.GetDurationMs() / kMsPerSecond * kMsPerSecond;
+    const qint64 durationMs = SecondsOf(m_main.duration()) * qint64(1000);
     CDShowGraph* graph = m_main.graph();
     IStreamParseControl* parser = graph ? graph->StreamParseControl() : nullptr;
     m_tables = LoadTelemetry(
@@ -109,7 +105,7 @@ void PlaybackSession::readRecordingData(const RecordingEntry& entry)
         },
         nullptr,
         // A recording whose track has no position may have them in GPS blocks or a file beside it.
-        PositionSourcesFor(m_path, static_cast<int>(durationMs / kMsPerSecond)));
+        PositionSourcesFor(m_path, SecondsOf(m_main.duration())));
 
     // The database stage: the memo and the bookmarks of this recording.
     m_memo = m_info.LoadRecordingInfo(m_folder, entry, m_tables.duration).value_or(QString());
@@ -187,12 +183,12 @@ void PlaybackSession::pause()
 
 void PlaybackSession::seekToSecond(int second)
 {
-    seekMs(static_cast<qint64>(second) * kMsPerSecond);
+    seek(Seconds(second));
 }
 
-void PlaybackSession::seekMs(qint64 ms)
+void PlaybackSession::seek(MediaTime position)
 {
-    forEachPlayer([ms](CDShowPlayer& player, CDShowGraph&) { player.SeekMs(static_cast<int>(ms)); });
+    forEachPlayer([position](CDShowPlayer& player, CDShowGraph&) { player.Seek(position); });
     m_endReported = false;
 }
 
@@ -202,14 +198,12 @@ bool PlaybackSession::stepFrames(int frames)
     return graph && graph->HasFilterGraph() && graph->StepFrames(frames);
 }
 
-qint64 PlaybackSession::positionMs() const
+MediaTime PlaybackSession::position() const
 {
-    CDShowGraph* graph = shownPlayer().graph();
-    if (!graph || !graph->HasFilterGraph())
-        return 0;
-    qint64 position = 0;
-    graph->GetCurrentPosition(&position);
-    return position / CDShowGraph::kUnitsPerMs;
+    MediaTime position{};
+    if (CDShowGraph* graph = shownPlayer().graph(); graph && graph->HasFilterGraph())
+        graph->GetCurrentPosition(&position);
+    return position;
 }
 
 void PlaybackSession::setRate(float rate)
@@ -308,16 +302,16 @@ bool PlaybackSession::enterFullScreen()
     if (m_phase != Phase::Open)
         return false;
     // The recording goes on where it was, in whole milliseconds.
-    const qint64 ms = positionMs();
+    const MediaTime at = Milliseconds(MsOf(position()));
     if (m_full.graph() && m_full.graph()->path() == m_path) {
-        m_full.SeekMs(static_cast<int>(ms));
+        m_full.Seek(at);
     } else {
         // Opened on first use rather than with every recording: most recordings are never
         // watched in full screen, and a second pipeline would double the time and memory of
         // every open.
         m_full.setParserOption(1);
         m_full.SetVolume(m_soundLevel);
-        if (m_full.Open(m_path, m_pictures, ms) != 1)
+        if (m_full.Open(m_path, m_pictures, at) != 1)
             return false;
         m_full.graph()->setRate(m_rate);
     }
@@ -329,10 +323,10 @@ void PlaybackSession::leaveFullScreen()
 {
     if (!m_fullScreenActive)
         return;
-    const qint64 ms = positionMs();
+    const MediaTime at = Milliseconds(MsOf(position()));
     m_fullScreenActive = false;
     if (CDShowGraph* graph = m_main.graph(); graph && graph->HasFilterGraph())
-        m_main.SeekMs(static_cast<int>(ms));
+        m_main.Seek(at);
 }
 
 // ---- what the players report ----
@@ -341,13 +335,13 @@ void PlaybackSession::onTick()
 {
     if (m_phase != Phase::Open || !m_playing)
         return;
-    const qint64 ms = positionMs();
+    const MediaTime now = position();
     // The end comes first: no position at or past the duration is ever reported.
-    if (ms / kMsPerSecond >= m_tables.duration) {
+    if (SecondsOf(now) >= m_tables.duration) {
         reportEnd();
         return;
     }
-    emit position(ms);
+    emit positionTick(now);
 }
 
 void PlaybackSession::onPlayerEnded(const CDShowPlayer& player)

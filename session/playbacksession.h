@@ -87,11 +87,11 @@ public:
     bool isPlaying() const { return m_playing; }
     // Both players to the second (the main one's frame is shown there).
     void seekToSecond(int second);
-    void seekMs(qint64 ms);
+    void seek(MediaTime position);
     // Paused: the player shown moves by `frames` frames; false when it cannot.
     bool stepFrames(int frames);
-    // The position of the player shown, in milliseconds.
-    qint64 positionMs() const;
+    // The position of the player shown.
+    MediaTime position() const;
     // Whole seconds the readout counts for the recording; -1 without one.
     int duration() const { return m_phase == Phase::Closed ? -1 : m_tables.duration; }
     // The play rate of every player (1 normal), kept across recordings.
@@ -146,7 +146,7 @@ signals:
     // The recording opening cannot be shown after all; nothing is open.
     void openFailed(const QString& reason);
     // One tick while playing: the position of the player shown, below the duration.
-    void position(qint64 ms);
+    void positionTick(talvo::MediaTime position);
     // Playing reached the end of the recording.
     void ended();
     // The recording cannot be played further (a decoder failed, the file was cut or taken away).

@@ -89,10 +89,10 @@ protected:
     // Where the player is, in whole seconds.
     int playerSecond()
     {
-        qint64 position = 0;
+        MediaTime position{};
         if (CDShowGraph* graph = dlg().player().graph())
             graph->GetCurrentPosition(&position);
-        return static_cast<int>(position / 10000000);
+        return SecondsOf(position);
     }
 
     void wheel(int delta)

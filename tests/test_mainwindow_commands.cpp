@@ -53,10 +53,10 @@ class CommandsTest : public talvo::test::DemoCardTest
 protected:
     static int SecondOf(CDShowPlayer& player)
     {
-        qint64 position = 0;
+        MediaTime position{};
         if (CDShowGraph* graph = player.graph())
             graph->GetCurrentPosition(&position);
-        return static_cast<int>(position / 10000000);
+        return SecondsOf(position);
     }
     static int StateOf(CDShowPlayer& player) { return player.graph() ? player.graph()->GetState() : -1; }
 

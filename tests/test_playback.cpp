@@ -80,16 +80,16 @@ protected:
 
     qint64 positionMs()
     {
-        qint64 position = 0;
+        MediaTime position{};
         m_player.graph()->GetCurrentPosition(&position);
-        return position / 10000;
+        return MsOf(position);
     }
 
     // Opens a recording and waits until its first frames are shown: true when it cued, false when
     // it was refused (at once or while cueing).
     bool open(const QString& path, const CameraPictures& pictures = {}, qint64 startMs = 0)
     {
-        if (m_player.Open(path, pictures, startMs) != 1)
+        if (m_player.Open(path, pictures, Milliseconds(startMs)) != 1)
             return false;
         bool cued = false;
         bool refused = false;
@@ -111,7 +111,7 @@ protected:
     }
     void seekMs(int ms)
     {
-        ASSERT_EQ(m_player.SeekMs(ms), 1);
+        ASSERT_EQ(m_player.Seek(Milliseconds(ms)), 1);
         settle();
     }
 
@@ -330,7 +330,7 @@ TEST_F(PlaybackTest, OpenCuesInTheBackgroundAndShowsTheFirstFrameOfEachCamera)
     ASSERT_NE(m_player.graph(), nullptr);
     EXPECT_TRUE(m_player.graph()->isCueing());
     EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
-    EXPECT_EQ(m_player.GetDurationMs(), 30000);
+    EXPECT_EQ(MsOf(m_player.duration()), 30000);
     EXPECT_NE(m_player.graph()->StreamParseControl(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return cuedCount > 0; }, 10000));
     QCoreApplication::processEvents();
@@ -372,7 +372,7 @@ TEST_F(PlaybackTest, StateTableAndWrongStateAnswers)
     ASSERT_NE(m_player.graph(), nullptr);
     EXPECT_EQ(m_player.graph()->GetState(), kStateNothingLoaded);
     EXPECT_EQ(m_player.graph()->Run(), EngineResult::NotSetUp) << "an empty graph object refuses to run";
-    EXPECT_EQ(m_player.GetDurationMs(), 0);
+    EXPECT_EQ(MsOf(m_player.duration()), 0);
 
     ASSERT_TRUE(open("drive.mp4"));
     CDShowGraph* graph = m_player.graph();
@@ -511,7 +511,7 @@ TEST_F(PlaybackTest, HevcRecordingPlaysToItsEndOnBothCamerasWithSound)
     m_front.setDisplaySize(QSize(320, 180));
     m_rear.setDisplaySize(QSize(160, 120));
     ASSERT_TRUE(open("hevc.mp4"));
-    EXPECT_EQ(m_player.GetDurationMs(), 6000);
+    EXPECT_EQ(MsOf(m_player.duration()), 6000);
     CDShowGraph* graph = m_player.graph();
     expectGrabs(0);
     EXPECT_EQ(m_front.latestFrame().size(), QSize(320, 180));
@@ -570,7 +570,7 @@ TEST_F(PlaybackTest, RunAtTheEndStartsAgain)
     seekMs(9800);
     ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
     ASSERT_TRUE(WaitFor([&] { return m_player.graph()->hasEnded(); }, 5000));
-    EXPECT_EQ(positionMs(), m_player.GetDurationMs()) << "the end reads as the duration";
+    EXPECT_EQ(positionMs(), MsOf(m_player.duration())) << "the end reads as the duration";
     EXPECT_EQ(m_player.graph()->GetState(), kStateRunning) << "the state is the last command";
     m_player.graph()->Pause();
     ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
@@ -587,18 +587,18 @@ TEST_F(PlaybackTest, ASeekAsTheEndArrivesIsNotTakenForTheEnd)
         SCOPED_TRACE(file);
         ASSERT_TRUE(open(file));
         CDShowGraph* graph = m_player.graph();
-        const qint64 duration = m_player.GetDurationMs();
+        const qint64 duration = MsOf(m_player.duration());
         ASSERT_GT(duration, 2000);
         ASSERT_EQ(graph->Run(), EngineResult::Ok);
         for (int round = 0; round < 5; ++round) {
             SCOPED_TRACE(round);
-            m_player.SeekMs(static_cast<int>(duration) - 150);
+            m_player.Seek(Milliseconds(static_cast<int>(duration) - 150));
             // No sleeping while waiting: the seek back has to come at once.
             QDeadlineTimer deadline(3000);
             while (positionMs() < duration && !deadline.hasExpired())
                 QCoreApplication::processEvents();
             ASSERT_EQ(positionMs(), duration);
-            m_player.SeekMs(1000);
+            m_player.Seek(Milliseconds(1000));
             EXPECT_FALSE(graph->hasEnded());
             EXPECT_GE(positionMs(), 1000);
             EXPECT_LT(positionMs(), 2000) << "the position reads from the new place at once";
@@ -606,7 +606,7 @@ TEST_F(PlaybackTest, ASeekAsTheEndArrivesIsNotTakenForTheEnd)
         ASSERT_TRUE(WaitFor([&] { return positionMs() >= 1300; }, 3000)) << "it plays on from there";
         EXPECT_FALSE(graph->hasEnded());
         // After all those seeks the real end is still the end.
-        m_player.SeekMs(static_cast<int>(duration) - 150);
+        m_player.Seek(Milliseconds(static_cast<int>(duration) - 150));
         ASSERT_TRUE(WaitFor([&] { return graph->hasEnded(); }, 3000));
         EXPECT_EQ(positionMs(), duration);
         EXPECT_EQ(graph->Stop(), EngineResult::Ok);
@@ -760,9 +760,12 @@ TEST_F(BrokenFileTest, AGraphThatRefusedAFileLoadsTheNextOne)
     EXPECT_EQ(graph.GetState(), kStateStopped);
     EXPECT_EQ(graph.GetVideoStreamCount(), 2);
     ASSERT_EQ(graph.Run(), EngineResult::Ok);
-    qint64 position = 0;
+    MediaTime position{};
     EXPECT_TRUE(WaitFor(
-        [&] { return graph.GetCurrentPosition(&position) == EngineResult::Ok && position >= 3000000; }, 3000))
+        [&] {
+            return graph.GetCurrentPosition(&position) == EngineResult::Ok && position >= Milliseconds(300);
+        },
+        3000))
         << "it plays";
     EXPECT_EQ(graph.Stop(), EngineResult::Ok);
 
@@ -895,7 +898,7 @@ TEST_F(BrokenFileTest, ARecordingCutShortEndsAtItsRealEnd)
     write("cut.mp4", whole.readAll().left(whole.size() / 4));
 
     ASSERT_TRUE(open(path("cut.mp4")));
-    EXPECT_EQ(m_player.GetDurationMs(), 10000);
+    EXPECT_EQ(MsOf(m_player.duration()), 10000);
     m_player.SetRate(2.0f);
     ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
     ASSERT_TRUE(WaitFor(
@@ -937,7 +940,7 @@ TEST_F(PlaybackTest, OpeningAnotherRecordingReplacesThePlayingOne)
     ASSERT_TRUE(open("one_camera.mp4"));
     EXPECT_EQ(m_player.graph()->GetState(), kStateStopped);
     EXPECT_EQ(m_player.GetVideoStreamCount(), 1);
-    EXPECT_EQ(m_player.GetDurationMs(), 10000);
+    EXPECT_EQ(MsOf(m_player.duration()), 10000);
     QImage front;
     ASSERT_TRUE(m_player.GrabFrame(0, front));
     EXPECT_EQ(FrameIndexOf(front), 0);

@@ -94,7 +94,7 @@ TEST(Readout, PlaybackTick)
         {99000, true, 0, u"", u"", 0},
     };
     for (const Case& c : cases) {
-        const PlaybackReadout r = ComputePlaybackReadout(c.positionMs, tables);
+        const PlaybackReadout r = ComputePlaybackReadout(Milliseconds(c.positionMs), tables);
         EXPECT_EQ(r.ended, c.ended) << c.positionMs;
         EXPECT_EQ(r.needle, c.needle) << c.positionMs;
         EXPECT_EQ(r.timeText, QString::fromUtf16(c.time)) << c.positionMs;
@@ -106,7 +106,7 @@ TEST(Readout, PlaybackTick)
     TelemetryTables noSpeed;
     noSpeed.duration = 3;
     noSpeed.seekBar = BuildSeekBarTable(3);
-    const PlaybackReadout r = ComputePlaybackReadout(1500, noSpeed);
+    const PlaybackReadout r = ComputePlaybackReadout(Milliseconds(1500), noSpeed);
     EXPECT_EQ(r.speedText, QStringLiteral("0 km/h"));
     EXPECT_EQ(r.needle, 0);
     EXPECT_EQ(SpeedAt(noSpeed, 1), 0);
@@ -114,7 +114,7 @@ TEST(Readout, PlaybackTick)
     EXPECT_EQ(SpeedAt(tables, 4), 0);
 
     // A recording shorter than a second ends at once.
-    EXPECT_TRUE(ComputePlaybackReadout(0, DecodeTelemetry(999, {})).ended);
+    EXPECT_TRUE(ComputePlaybackReadout(MediaTime::zero(), DecodeTelemetry(999, {})).ended);
 }
 
 } // namespace

@@ -146,7 +146,7 @@ TEST_F(SessionTest, TicksOnceASecondWhilePlayingThenEndsOnce)
 {
     makeCard({{"one_camera.mp4", u"H260112_074501_N.mp4"_s}});
     ASSERT_TRUE(openLine(0));
-    QSignalSpy ticks(&m_session, &PlaybackSession::position);
+    QSignalSpy ticks(&m_session, &PlaybackSession::positionTick);
     QSignalSpy ended(&m_session, &PlaybackSession::ended);
     m_session.seekToSecond(7);
     m_session.play();
@@ -157,7 +157,7 @@ TEST_F(SessionTest, TicksOnceASecondWhilePlayingThenEndsOnce)
     ASSERT_LE(ticks.size(), 4);
     qint64 last = -1;
     for (const QList<QVariant>& tick : ticks) {
-        const qint64 ms = tick.at(0).toLongLong();
+        const qint64 ms = MsOf(tick.at(0).value<MediaTime>());
         EXPECT_GE(ms, 7000);
         EXPECT_LT(ms, 10000) << "no position at or past the duration is reported";
         EXPECT_GT(ms, last);
@@ -181,7 +181,7 @@ TEST_F(SessionTest, AnErrorWhilePlayingStopsItAndIsSaidOnce)
     QSignalSpy errors(&m_session, &PlaybackSession::playbackError);
     QSignalSpy ended(&m_session, &PlaybackSession::ended);
     m_session.play();
-    ASSERT_TRUE(WaitFor([&] { return m_session.positionMs() >= 500; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 500; }, 3000));
     m_session.mainPlayer().graph()->PostErrorForTest(u"decoder gave up"_s);
     ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty(); }, 2000));
     EXPECT_EQ(errors.at(0).at(0).toString(), u"decoder gave up"_s);
@@ -202,7 +202,7 @@ TEST_F(SessionTest, AFileCutWhilePlayingIsAnErrorNotTheEnd)
     QSignalSpy errors(&m_session, &PlaybackSession::playbackError);
     QSignalSpy ended(&m_session, &PlaybackSession::ended);
     m_session.play();
-    ASSERT_TRUE(WaitFor([&] { return m_session.positionMs() >= 300; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 300; }, 3000));
     QFile file(m_card + u"H260112_074501_N.mp4"_s);
     ASSERT_TRUE(file.resize(1000));
     ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty() || !ended.isEmpty(); }, 12000));
@@ -220,11 +220,12 @@ TEST_F(SessionTest, NothingArrivesInTheMiddleOfACall)
     int ticksRead = 0;
     bool nextOpened = false;
     QObject context;
-    QObject::connect(&m_session, &PlaybackSession::position, &context, [&](qint64 ms) {
+    QObject::connect(&m_session, &PlaybackSession::positionTick, &context, [&](MediaTime at) {
+        const qint64 ms = MsOf(at);
         const TelemetryTables& tables = m_session.tables();
         const GeoPoint& point = tables.gps.at(static_cast<std::size_t>(ms / 1000));
         if (ticksRead++ == 0)
-            m_session.seekMs(m_session.duration() * 1000 - 200);
+            m_session.seek(Seconds(m_session.duration()) - Milliseconds(200));
         m_session.setBrightness(30);
         EXPECT_TRUE(point.latitude == point.latitude) << "still readable";
         EXPECT_EQ(&tables, &m_session.tables());
@@ -289,13 +290,13 @@ TEST_F(SessionTest, FullScreenTakesOverWhereTheMainPlayerIs)
     m_session.play();
     EXPECT_EQ(m_session.mainPlayer().graph()->GetState(), kStateStopped) << "only the player shown plays";
     EXPECT_EQ(m_session.fullScreenPlayer().graph()->GetState(), kStateRunning);
-    EXPECT_EQ(m_session.positionMs() / 1000, 12) << "the full-screen player reads from there at once";
-    ASSERT_TRUE(WaitFor([&] { return m_session.positionMs() >= 13000; }, 5000));
+    EXPECT_EQ(MsOf(m_session.position()) / 1000, 12) << "the full-screen player reads from there at once";
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 13000; }, 5000));
     EXPECT_GE(FrameIndexOf(m_fullFront.latestFrame()), 12 * 30) << "it never showed its first frame";
 
     m_session.leaveFullScreen();
     m_session.play();
-    EXPECT_GE(m_session.positionMs(), 13000);
+    EXPECT_GE(MsOf(m_session.position()), 13000);
     EXPECT_EQ(m_session.fullScreenPlayer().graph()->GetState(), kStateStopped);
 }
 

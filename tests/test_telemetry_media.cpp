@@ -275,9 +275,9 @@ TEST(RecordingDuration, TheReaderThePlayerAndTheTablesAgree)
         ASSERT_TRUE(reader.open(path));
         EXPECT_EQ(reader.durationMs() / 1000, c.seconds);
         ASSERT_EQ(player.Open(path), 1);
-        EXPECT_EQ(player.GetDurationMs() / 1000, c.seconds);
+        EXPECT_EQ(SecondsOf(player.duration()), c.seconds);
         const TelemetryTables tables =
-            LoadTelemetry(player.GetDurationMs(), [&reader](char* buffer, int* size, int* timeMs) {
+            LoadTelemetry(MsOf(player.duration()), [&reader](char* buffer, int* size, int* timeMs) {
                 return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
             });
         EXPECT_EQ(tables.duration, c.seconds);
