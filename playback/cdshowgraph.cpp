@@ -838,7 +838,7 @@ void CDShowGraph::ReleaseGraph()
         m_volumeElement = nullptr;
     }
     for (Channel& channel : m_channels) {
-        VideoFrameTarget* target = channel.target;
+        const QPointer<VideoFrameTarget> target = channel.target;
         channel = Channel{};
         channel.target = target;
         if (target)

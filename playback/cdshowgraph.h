@@ -12,10 +12,12 @@
 #include "playback/engineresult.h"
 #include "playback/mediatime.h"
 #include "playback/streamparser.h"
+#include "playback/videoframetarget.h"
 
 #include <QImage>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -162,7 +164,8 @@ private:
         GstElement* flip = nullptr;
         GstElement* converter = nullptr;
         GstElement* renderer = nullptr; // the frame sink
-        VideoFrameTarget* target = nullptr;
+        // The view's; it may go before the graph (a window closing), and then frames go nowhere.
+        QPointer<VideoFrameTarget> target;
         std::shared_ptr<FrameRenderer> frames;
         bool pictureEnabled = false;
         int brightness = 0;

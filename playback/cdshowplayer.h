@@ -3,9 +3,11 @@
 // targets, it opens and closes recordings in its graph and passes on what the graph reports.
 
 #include "playback/cdshowgraph.h"
+#include "playback/videoframetarget.h"
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -69,8 +71,9 @@ private:
     void makeGraph();
 
     int m_mode = 0;
-    VideoFrameTarget* m_front = nullptr;
-    VideoFrameTarget* m_rear = nullptr;
+    // The views' targets: a window closing may take them before the player goes.
+    QPointer<VideoFrameTarget> m_front;
+    QPointer<VideoFrameTarget> m_rear;
     // One graph object for the player's life: it reports through queued events, and an object
     // replaced while one of its own events runs would be deleted under its own feet.
     std::unique_ptr<CDShowGraph> m_graph;

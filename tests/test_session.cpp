@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace talvo;
 using namespace Qt::StringLiterals;
 using talvo::test::FrameIndexOf;
@@ -239,6 +241,32 @@ TEST_F(SessionTest, NothingArrivesInTheMiddleOfACall)
     ASSERT_TRUE(WaitFor([&] { return nextOpened && m_session.isOpen(); }, 10000));
     EXPECT_GE(ticksRead, 1);
     EXPECT_EQ(m_session.duration(), 30);
+}
+
+TEST(SessionViews, ViewsThatWentFirstAreLeftAlone)
+{
+    // A window closing deletes its views before the session lets go of its recording: the
+    // session's players must not draw into, or clear, what is gone.
+    PreloadPlaybackPlugins();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString card = dir.path() + u"/"_s;
+    ASSERT_TRUE(QFile::copy(MediaPath("drive.mp4"), card + u"H260112_074501_N.mp4"_s));
+    PlaybackSession session;
+    auto front = std::make_unique<VideoFrameTarget>();
+    auto rear = std::make_unique<VideoFrameTarget>();
+    session.attachMainViews(front.get(), rear.get());
+    CatalogueScanner().ScanRecordings(card, session.catalogue());
+    session.setFolder(card);
+    session.setPlayOrder({0});
+    QSignalSpy opened(&session, &PlaybackSession::opened);
+    ASSERT_TRUE(session.open(0));
+    ASSERT_TRUE(WaitFor([&] { return !opened.isEmpty(); }, 10000));
+    session.close();
+    front.reset();
+    rear.reset();
+    session.close();
+    EXPECT_FALSE(session.open(0)) << "nothing to show it in";
 }
 
 TEST_F(SessionTest, BookmarksAndTheMemoGoToTheCardAndAreSaid)
