@@ -52,8 +52,11 @@ void PrintJob::Start()
 
     const QString root = w.paths().driveRoot;
     QDir().mkpath(w.paths().tempFolder());
-    QFile::remove(root + QLatin1String(kReportOldPicture));
-    QFile::remove(root + QLatin1String(kReportPageName));
+    // Nothing of an earlier job stays: a picture that cannot be made this time must not print the
+    // earlier one as this second's.
+    for (const char* file :
+         {kReportOldPicture, kReportPageName, kReportFrontPicture, kReportRearPicture, kReportMapPicture})
+        QFile::remove(root + QLatin1String(file));
 
     m_mapWaits = 0;
     if (!tables.gps.empty() && w.captureMap()) {

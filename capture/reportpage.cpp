@@ -164,9 +164,12 @@ QString ReportTitleLine(const QString& fileName, int century, int reportSecond, 
     } else {
         return {};
     }
+    // The fields are the name's own characters: a name that is no date shows as it is, not as
+    // markup of the page.
     auto two = [&](int at) {
-        return fileName.mid(at, 2);
+        return fileName.mid(at, 2).toHtmlEscaped();
     };
+    f.year = f.year.toHtmlEscaped();
     const QStringView format(languageIndex == kLanguageKorean ? kTitleKorean : kTitleOther);
     return format.toString()
         .arg(f.year, two(f.month), two(f.day), two(f.hour), LabelText(Label::UnitHour, languageIndex),

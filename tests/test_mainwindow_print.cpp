@@ -160,6 +160,27 @@ TEST_F(PrintTest, ReportOfTheSecondShownGoesToAPdfWithPicturesMapValuesAndMemo)
                     .contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
 }
 
+TEST_F(PrintTest, NothingOfAnEarlierJobIsPrinted)
+{
+    // An earlier job's pictures: a picture that cannot be made this time must not print the
+    // earlier one as this second's.
+    Open(kFirstLine);
+    h.ClickButton(IDC_PAUSE);
+    QDir().mkpath(TempFile("temp"));
+    for (const char* stale : {kReportFrontPicture, kReportRearPicture, kReportMapPicture}) {
+        QFile file(TempFile(stale));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier job's picture");
+    }
+    h.ClickButton(IDC_PRINT);
+    for (const char* stale : {kReportFrontPicture, kReportRearPicture, kReportMapPicture})
+        EXPECT_FALSE(QFile::exists(TempFile(stale))) << stale << " went with the print command";
+    ASSERT_TRUE(h.WaitFor([&] { return m_dialogs == 1; }, 30000));
+    QFile front(TempFile(kReportFrontPicture));
+    ASSERT_TRUE(front.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(front.read(2) == "BM") << "this job's own picture";
+}
+
 TEST_F(PrintTest, SecondPrintInTheBusyTimeIsIgnoredAndPlayingIsNotResumed)
 {
     bool finished = false;

@@ -153,6 +153,13 @@ TEST(ReportPageTest, TitleFollowsTheCenturyAndTheReportSecond)
         QStringLiteral("<strong>&nbsp;2199 / 01 / 12&nbsp;-&nbsp;07h&nbsp;45m&nbsp;01s&nbsp;(100:00)&nbsp;"
                        "</strong>\n"));
     EXPECT_EQ(ReportTitleLine(QString(), 20, 0, 1), QString());
+
+    // A name of the right length that is no date: its characters are text on the page, never
+    // markup.
+    const QString title = ReportTitleLine(QStringLiteral("H9<b112_07&501_N.mp4"), 20, 0, 1);
+    EXPECT_TRUE(title.contains(QStringLiteral("209&lt; / b1 / 12"))) << title.toStdString();
+    EXPECT_TRUE(title.contains(QStringLiteral("07h&nbsp;&amp;5m"))) << title.toStdString();
+    EXPECT_FALSE(title.contains(QStringLiteral("<b"))) << title.toStdString();
 }
 
 TEST(ReportPageTest, WrittenFileHoldsExactlyThePageBytes)
