@@ -283,6 +283,8 @@ private:
 
     // Full screen (ccorvanedlg_commands.cpp).
     void LeaveFullScreen();
+    // Into or out of full screen; the recording then plays, or stays paused.
+    void SwitchFullScreen(bool play);
     // A modal action of the window: nothing while a capture or print rests; else full screen is
     // left, and playing pauses under the action and resumes after it.
     void RunModal(const std::function<void()>& action);

@@ -56,7 +56,8 @@ void CCorvaneDlg::OnAbout()
 
 void CCorvaneDlg::OnCategory(int id)
 {
-    m_session.setCurrentLine(-1);
+    // The list refilled says where the open recording's line is now (-1 when filtered out); the
+    // last category shown stays, and so does the line of the recording playing.
     if (m_ui.ToggleCategory(id))
         m_recList->FillRecordingList(isAscendingShown());
 }
@@ -72,11 +73,18 @@ void CCorvaneDlg::OnDateOrder(int id)
 
 void CCorvaneDlg::LeaveFullScreen()
 {
+    // Left for a command of the window (close, minimise, a dialog): a paused recording stays
+    // paused under it.
     if (isFullScreenShown())
-        OnFullScreen();
+        SwitchFullScreen(m_uiState != Paused);
 }
 
 void CCorvaneDlg::OnFullScreen()
+{
+    SwitchFullScreen(true);
+}
+
+void CCorvaneDlg::SwitchFullScreen(bool play)
 {
     if (isFullScreenShown()) {
         // The main window's player goes on from where the full-screen one was.
@@ -90,7 +98,10 @@ void CCorvaneDlg::OnFullScreen()
         m_videos.ShowFullScreen();
     }
     // Play also offers capture and print again only with the main window's pictures.
-    OnPlay();
+    if (play)
+        OnPlay();
+    else
+        OnPause();
 }
 
 // ---- the graph panel's questions ----

@@ -83,7 +83,7 @@ int CCorvaneDlg::RunLoadDialog()
 
 void CCorvaneDlg::SelectListEntry(int index)
 {
-    m_sliders.releaseVolumeWheel();
+    m_sliders.releaseWheel();
     m_recList->selectLine(index);
 }
 

@@ -46,8 +46,8 @@ public:
     // Where the pointer was last seen over a slider, in window coordinates: the seek second and
     // the tips go by it.
     void setPointer(QPoint point) { m_pointer = point; }
-    // The wheel no longer moves the volume (a list line was chosen).
-    void releaseVolumeWheel() { m_volumeWheel = false; }
+    // The wheel no longer moves either slider (a list line was chosen).
+    void releaseWheel() { m_volumeWheel = m_brightnessWheel = false; }
     bool isDragging() const { return m_dragging; }
 
 private:

@@ -260,13 +260,23 @@ TEST_F(CardTest, TheWheelMovesOnlyTheLastPressedSlider)
     EXPECT_EQ(dlg().brightness(), std::min(bright + 1, 100));
     EXPECT_EQ(dlg().volume(), pressed - 1);
 
-    // Choosing a list line forgets the volume slider (not the brightness one).
-    QTest::mouseClick(volumeSlider, Qt::LeftButton, {}, QPoint(50, 7));
-    const QRect line = list()->visualItemRect(list()->item(kSecondLine));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, line.center());
-    const int afterSelect = dlg().volume();
-    wheel(120);
-    EXPECT_EQ(dlg().volume(), afterSelect);
+    // Choosing a list line forgets whichever slider was pressed last.
+    struct Case
+    {
+        int slider;
+        int line; // a line other than the one chosen before
+    };
+    for (const Case& c : {Case{IDC_VOLUME, kSecondLine}, Case{IDC_BRIGHTNESS, kFirstLine}}) {
+        SCOPED_TRACE(c.slider);
+        QTest::mouseClick(dlg().slider(c.slider), Qt::LeftButton, {}, QPoint(50, 7));
+        const QRect line = list()->visualItemRect(list()->item(c.line));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, line.center());
+        const int volumeNow = dlg().volume();
+        const int brightnessNow = dlg().brightness();
+        wheel(120);
+        EXPECT_EQ(dlg().volume(), volumeNow);
+        EXPECT_EQ(dlg().brightness(), brightnessNow);
+    }
 }
 
 TEST_F(CardTest, SpaceWithNothingOpenDoesNothing)

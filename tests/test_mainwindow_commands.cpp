@@ -104,7 +104,11 @@ TEST_F(CommandsTest, TheLastCategoryShownCannotBeHidden)
     h.ClickButton(IDC_NORMAL_CHECK);
     EXPECT_TRUE(dlg().button(IDC_NORMAL_CHECK)->isVisible()) << "the last category shown stays";
     EXPECT_EQ(list()->count(), constantOnly);
-    EXPECT_EQ(dlg().currentListIndex(), -1) << "the list position is forgotten all the same";
+    EXPECT_EQ(dlg().currentListIndex(), kFirstLine) << "the playing line stays linked";
+    EXPECT_EQ(list()->lineData(kFirstLine), kLineOpen);
+    dlg().OnNextFile();
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
+    EXPECT_EQ(dlg().currentListIndex(), kFirstLine + 1) << "next is the next line, not the list";
 
     h.ClickButton(IDC_EVENT_UNCHECK);
     h.ClickButton(IDC_USER_UNCHECK);
@@ -300,15 +304,21 @@ TEST_F(CommandsTest, CloseAnsweredNoResumesPlayback)
     EXPECT_EQ(StateOf(dlg().player()), kStateRunning);
 }
 
-TEST_F(CommandsTest, CloseFromFullScreenLeavesItFirst)
+TEST_F(CommandsTest, CloseFromFullScreenLeavesItFirstAndKeepsWhatPlayedOrPaused)
 {
-    Open(kFirstLine);
-    h.ClickButton(IDC_FULL_SCREEN);
-    ASSERT_TRUE(dlg().isFullScreenShown());
-    h.answer({kIdCancel});
-    h.ClickButton(IDC_CLOSE);
-    EXPECT_FALSE(dlg().isFullScreenShown()) << "the question is asked over the main window";
-    EXPECT_EQ(StateOf(dlg().player()), kStateRunning);
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        Open(kFirstLine + (paused ? 1 : 0));
+        h.ClickButton(IDC_FULL_SCREEN);
+        ASSERT_TRUE(dlg().isFullScreenShown());
+        if (paused)
+            QTest::keyClick(dlg().fullScreen(), Qt::Key_Space);
+        h.answer({kIdCancel});
+        h.ClickButton(IDC_CLOSE);
+        EXPECT_FALSE(dlg().isFullScreenShown()) << "the question is asked over the main window";
+        EXPECT_EQ(StateOf(dlg().player()), paused ? kStatePaused : kStateRunning);
+        EXPECT_EQ(dlg().uiState(), paused ? CCorvaneDlg::Paused : CCorvaneDlg::Playing);
+    }
 }
 
 TEST_F(CommandsTest, MapButtonShowsAndHidesTheMapInUse)
