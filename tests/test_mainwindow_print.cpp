@@ -175,7 +175,12 @@ TEST_F(PrintTest, NothingOfAnEarlierJobIsPrinted)
     h.ClickButton(IDC_PRINT);
     for (const char* stale : {kReportFrontPicture, kReportRearPicture, kReportMapPicture})
         EXPECT_FALSE(QFile::exists(TempFile(stale))) << stale << " went with the print command";
-    ASSERT_TRUE(h.WaitFor([&] { return m_dialogs == 1; }, 30000));
+    // The job runs to its end: the browser must not lose its page while it prints.
+    bool finished = false;
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printJob().printWindow() != nullptr; }, 30000));
+    QObject::connect(dlg().printJob().printWindow(), &CPrintDlg::printFinished,
+                     [&](bool, const QString&) { finished = true; });
+    ASSERT_TRUE(h.WaitFor([&] { return finished; }, 30000));
     QFile front(TempFile(kReportFrontPicture));
     ASSERT_TRUE(front.open(QIODevice::ReadOnly));
     EXPECT_TRUE(front.read(2) == "BM") << "this job's own picture";
