@@ -23,6 +23,7 @@
 #include "playback/graphowner.h"
 #include "recordings/reclistowner.h"
 #include "session/playbacksession.h"
+#include "skin/waitcursor.h"
 #include "skin/windowdragger.h"
 
 #include <QDialog>
@@ -260,8 +261,6 @@ private:
     // The line left unmarked and the window back at the list after an open that failed or a
     // recording that could not play further; the card pulled out empties the list.
     void ReturnAfterFailure();
-    // The wait cursor while a recording opens.
-    void SetWaitCursor(bool on);
     void ShowDriveSummary();
     void RefreshGraph();
     // The maps' markers to the fix of a second, when it has one.
@@ -315,8 +314,8 @@ private:
     int m_currentSecond = 0;
     int m_speedStep = 3; // 1x
 
-    bool m_busy = false; // a capture or print job is running
-    bool m_waitCursor = false;
+    bool m_busy = false;            // a capture or print job is running
+    talvo::WaitCursor m_waitCursor; // while a recording opens
     // The settings dialog's folder: empty until the user picked one in this run.
     QString m_settingsFolder;
     bool m_closeConfirmed = false;

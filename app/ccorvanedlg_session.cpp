@@ -38,25 +38,14 @@ void CCorvaneDlg::OpenRecordingAt(int index)
     m_recList->setItemData(index, kLineOpen);
     // The wait cursor and the list at rest until the first frames are there (or the file is
     // refused): the session reads the recording's data now and hears of its frames later.
-    SetWaitCursor(true);
+    m_waitCursor.Set(true);
     if (!m_session.open(index))
         OnRecordingOpenFailed();
 }
 
-void CCorvaneDlg::SetWaitCursor(bool on)
-{
-    if (on == m_waitCursor)
-        return;
-    m_waitCursor = on;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
 void CCorvaneDlg::OnRecordingOpened()
 {
-    SetWaitCursor(false);
+    m_waitCursor.Set(false);
     const int number = m_session.recordingNumber();
     if (number < 0 || number >= static_cast<int>(m_session.catalogue().size()))
         return;
@@ -85,7 +74,7 @@ void CCorvaneDlg::OnRecordingOpened()
 
 void CCorvaneDlg::OnRecordingOpenFailed()
 {
-    SetWaitCursor(false);
+    m_waitCursor.Set(false);
     // The line is not left marked as playing: the user may try it again once the file is back
     // (a card put in again).
     const bool gone = m_folder.IsGone();

@@ -130,7 +130,7 @@ void CCorvaneDlg::OnNextFile()
 
 void CCorvaneDlg::CloseRecording()
 {
-    SetWaitCursor(false);
+    m_waitCursor.Set(false);
     m_session.close();
     m_videos.fullScreen()->hide();
 }

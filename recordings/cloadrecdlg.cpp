@@ -72,21 +72,7 @@ CLoadRecDlg::CLoadRecDlg(IRecordingListOwner* owner, CRecListDlg* list)
     connect(&m_timers, &WindowTimers::timeout, this, &CLoadRecDlg::OnTimer);
 }
 
-CLoadRecDlg::~CLoadRecDlg()
-{
-    SetWaitCursor(false);
-}
-
-void CLoadRecDlg::SetWaitCursor(bool on)
-{
-    if (on == m_waitCursor)
-        return;
-    m_waitCursor = on;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+CLoadRecDlg::~CLoadRecDlg() = default;
 
 void CLoadRecDlg::showEvent(QShowEvent* event)
 {
@@ -96,7 +82,7 @@ void CLoadRecDlg::showEvent(QShowEvent* event)
         return;
     // The scan runs once, after the dialog is on the screen.
     m_started = true;
-    SetWaitCursor(true);
+    m_waitCursor.Set(true);
     m_timers.SetTimer(kTimerScan, kScanDelayMs);
 }
 
@@ -131,7 +117,7 @@ void CLoadRecDlg::OnScanFinished(int count)
 {
     m_timers.KillTimer(kTimerProgress);
     if (count > 0) {
-        SetWaitCursor(false);
+        m_waitCursor.Set(false);
         accept();
         return;
     }
@@ -140,7 +126,7 @@ void CLoadRecDlg::OnScanFinished(int count)
     m_icon->SetBitmaps(kNoRecordingsIconBitmap, 0, 0, 0, 0);
     m_icon->repaint();
     m_finished = true;
-    SetWaitCursor(false);
+    m_waitCursor.Set(false);
 }
 
 void CLoadRecDlg::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 
 #include "core/windowtimers.h"
 #include "recordings/skinnedpopup.h"
+#include "skin/waitcursor.h"
 
 class CRecListDlg;
 class CSkinStatic;
@@ -62,7 +63,6 @@ private:
     void OnTimer(int id);
     void ShowProgress();
     void OnScanFinished(int count);
-    void SetWaitCursor(bool on);
 
     talvo::IRecordingListOwner* m_owner;
     CRecListDlg* m_list;
@@ -74,5 +74,5 @@ private:
     bool m_started = false;
     bool m_finished = false;
     int m_shownCount = 0;
-    bool m_waitCursor = false;
+    talvo::WaitCursor m_waitCursor; // while the scan runs
 };
