@@ -1,5 +1,7 @@
 #include "mainwindowtestutil.h"
 
+#include "eventwait.h"
+
 #include "core/messagefunction.h"
 #include "recordings/ciconlistbox.h"
 #include "recordings/creclistdlg.h"
@@ -110,24 +112,7 @@ void MainWindowHarness::Key(int key)
 
 bool MainWindowHarness::WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    // A real event loop, as the viewer runs: the browser's work on this thread is a long chain
-    // of small tasks, and a wait that sleeps between rounds of events (QTest::qWaitFor) stretches
-    // a page load of a tenth of a second to seconds.
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    bool met = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        met = condition();
-        if (met || clock.elapsed() >= timeoutMs)
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return met;
+    return RunEventLoopUntil(condition, timeoutMs);
 }
 
 bool MainWindowHarness::WaitPlayingAt(int second, int timeoutMs)

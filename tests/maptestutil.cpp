@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/tempfiles.h"
+#include "tests/eventwait.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -163,21 +164,7 @@ bool LoadedPage::call(const QString& name, const QStringList& args, QVariant* re
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    bool met = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        met = condition();
-        if (met || clock.elapsed() >= timeoutMs)
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return met;
+    return RunEventLoopUntil(condition, timeoutMs);
 }
 
 void Pause(int ms)

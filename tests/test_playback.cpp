@@ -1,5 +1,6 @@
 // The playback engine on the generated recordings: what it builds, the frames it shows, its
 // states and answers, rates and seeks, and the files it must refuse without hanging.
+#include "eventwait.h"
 #include "mediafiles.h"
 #include "playback/cdshowplayer.h"
 #include "playback/gstsetup.h"
@@ -34,17 +35,7 @@ namespace {
 
 constexpr int kFps = 30;
 
-bool WaitFor(const std::function<bool()>& done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using talvo::test::WaitFor;
 
 // Whether this process still holds the file open (a pipeline left behind keeps its source open).
 bool FileIsOpen(const QString& path)

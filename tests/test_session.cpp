@@ -1,17 +1,16 @@
 // The playback session without any window, on generated recordings in a card folder: what it
 // says and in what order when a recording opens, plays, ends or fails, and what it keeps in the
 // card's info database.
+#include "eventwait.h"
 #include "mediafiles.h"
 #include "playback/gstsetup.h"
 #include "playback/videoframetarget.h"
 #include "session/playbacksession.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,17 +23,7 @@ using talvo::test::MediaPath;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using talvo::test::WaitFor;
 
 class SessionTest : public testing::Test
 {

@@ -1,13 +1,12 @@
 // The video view: nothing before a frame, then the newest frame stretched to the whole view, and
 // frames scaled to the view's size by the engine (again after a resize and RepaintVideo).
+#include "eventwait.h"
 #include "mediafiles.h"
 #include "playback/cdshowplayer.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/gstsetup.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -18,17 +17,7 @@ using talvo::test::MediaPath;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using talvo::test::WaitFor;
 
 TEST(VideoView, ShowsTheNewestFrameStretchedToTheView)
 {
