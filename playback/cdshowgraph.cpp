@@ -525,7 +525,13 @@ EngineResult CDShowGraph::GetCurrentPosition(MediaTime* position)
     qint64 ns = 0;
     if (!queryPosition(&ns))
         return EngineResult::Failed;
+    // The last frame's end can read a moment past the container's duration before the end of
+    // the stream is posted: the position is never past the end.
+    MediaTime duration{};
+    GetDuration(&duration);
     *position = FromNanoseconds(ns);
+    if (duration > MediaTime::zero())
+        *position = std::min(*position, duration);
     return EngineResult::Ok;
 }
 
