@@ -1,8 +1,8 @@
 #include "capture/picturefiles.h"
 
-#include "core/apppaths.h"
+#include "core/wholefile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -28,18 +28,22 @@ void put32(char* at, quint32 value)
 
 bool SavePicture(const QImage& picture, const QString& path, const char* format, QString* error)
 {
-    // A link (or anything but a file) in the picture's place is not written through.
-    if (!IsFileOrNothing(path)) {
+    // Encoded first and written whole: a writer failing half-way through (a full disk) must not
+    // leave a truncated picture where an earlier one was. A link (or anything but a file) in the
+    // picture's place is not written through.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture)) {
         if (error)
-            *error = QStringLiteral("not a regular file");
+            *error = writer.errorString();
         return false;
     }
-    QImageWriter writer(path, format);
-    if (writer.write(picture))
-        return true;
+    QString reason = WriteWholeFile(path, bytes);
     if (error)
-        *error = writer.errorString();
-    return false;
+        *error = reason;
+    return reason.isEmpty();
 }
 
 QByteArray WindowPictureBytes(const QImage& picture)
@@ -79,12 +83,7 @@ QByteArray WindowPictureBytes(const QImage& picture)
 
 bool SaveWindowPictureFile(const QImage& picture, const QString& path)
 {
-    const QByteArray bytes = WindowPictureBytes(picture);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    // QFile::write loops until every byte is out or the device fails.
-    return file.write(bytes) == bytes.size() && file.flush();
+    return WriteWholeFile(path, WindowPictureBytes(picture)).isEmpty();
 }
 
 } // namespace talvo

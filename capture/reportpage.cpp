@@ -1,8 +1,8 @@
 #include "capture/reportpage.h"
 
+#include "core/wholefile.h"
 #include "i18n/labels.h"
 
-#include <QFile>
 
 namespace talvo {
 namespace {
@@ -248,11 +248,7 @@ QByteArray ReportPageBytes(const ReportValues& values)
 
 bool WriteReportPage(const QString& path, const ReportValues& values)
 {
-    const QByteArray bytes = ReportPageBytes(values);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(bytes) == bytes.size() && file.flush();
+    return WriteWholeFile(path, ReportPageBytes(values)).isEmpty();
 }
 
 } // namespace talvo

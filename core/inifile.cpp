@@ -1,7 +1,7 @@
 #include "core/inifile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "core/wholefile.h"
+
 #include <QStringList>
 
 #include <climits>
@@ -9,6 +9,9 @@
 
 namespace talvo {
 namespace {
+
+// The viewer's settings file holds a few dozen lines; anything far larger is not one.
+constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
 
 struct Lines
 {
@@ -20,10 +23,10 @@ struct Lines
 Lines readLines(const QString& path)
 {
     Lines result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, kMaxIniBytes);
+    if (!bytes)
         return result;
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(*bytes);
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
     if (text.contains(QLatin1String("\r\n")))
@@ -163,16 +166,10 @@ bool CIniFile::writeString(QStringView section, QStringView key, const QString& 
             file.lines.insert(lastEntry + 1, entry);
     }
 
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     QString text = file.lines.join(file.lineEnd);
     if (file.endsWithLineEnd || !range)
         text += file.lineEnd;
-    const QByteArray bytes = text.toUtf8();
-    // Qt 6.4's commit() can report success after its own flush failed (a full card), putting a
-    // truncated file in place: flush and check first.
-    return out.write(bytes) == bytes.size() && out.flush() && out.commit();
+    return WriteWholeFile(m_path, text.toUtf8(), AtLink::FollowIt).isEmpty();
 }
 
 bool CIniFile::writeInt(QStringView section, QStringView key, int value) const

@@ -1,5 +1,6 @@
 #include "core/tempfiles.h"
 
+#include "core/wholefile.h"
 #include "i18n/labels.h"
 
 #include <QFile>
@@ -45,11 +46,7 @@ bool ExtractResourceFile(const QString& driveRoot, const QString& relativeName, 
     QFile resource(FileResourcePath(resourceNumber));
     if (!resource.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = resource.readAll();
-    QFile out(driveRoot + relativeName);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return out.write(bytes) == bytes.size();
+    return WriteWholeFile(driveRoot + relativeName, resource.readAll()).isEmpty();
 }
 
 QList<TempFile> MapFiles(int languageIndex)

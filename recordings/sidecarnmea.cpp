@@ -3,7 +3,8 @@
 #include "recordings/telemetrysample.h"
 
 #include <QDateTime>
-#include <QFile>
+#include "core/wholefile.h"
+
 #include <QFileInfo>
 #include <QList>
 
@@ -88,10 +89,10 @@ std::vector<TelemetrySample> SidecarSamplesFor(const QString& recordingPath, int
     const QString path = SidecarNmeaPath(recordingPath);
     if (path.isEmpty())
         return {};
-    QFile file(path);
-    if (file.size() > kMaxSidecarBytes || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, kMaxSidecarBytes);
+    if (!bytes)
         return {};
-    return SidecarSamples(file.readAll(), durationSeconds);
+    return SidecarSamples(*bytes, durationSeconds);
 }
 
 } // namespace talvo

@@ -1,7 +1,9 @@
 #include "recordings/trackexport.h"
 
+#include "core/wholefile.h"
+
+#include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
@@ -191,18 +193,16 @@ TrackExportResult ExportTrack(const QString& path, TrackFormat format, const Tra
     if (points.empty())
         return {TrackExportStatus::NoPosition, {}};
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {TrackExportStatus::NotWritten, file.errorString()};
-    const bool written =
-        format == TrackFormat::Kml ? WriteKml(file, info, points) : WriteGpx(file, info, points);
-    if (!written) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {TrackExportStatus::NotWritten, error};
-    }
-    if (!file.commit())
-        return {TrackExportStatus::NotWritten, file.errorString()};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool made =
+        format == TrackFormat::Kml ? WriteKml(buffer, info, points) : WriteGpx(buffer, info, points);
+    if (!made)
+        return {TrackExportStatus::NotWritten, QStringLiteral("the track could not be made")};
+    // The user chose this name in the save dialog; a link there is written through as they meant.
+    if (QString reason = WriteWholeFile(path, bytes, AtLink::FollowIt); !reason.isEmpty())
+        return {TrackExportStatus::NotWritten, reason};
     return {TrackExportStatus::Written, {}};
 }
 

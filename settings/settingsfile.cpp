@@ -3,12 +3,12 @@
 #include "core/apppaths.h"
 #include "core/cp949.h"
 #include "core/inifile.h"
+#include "core/wholefile.h"
 #include "settings/devicesettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <charconv>
@@ -25,6 +25,9 @@ constexpr char16_t kClockFileName[] = u"time.cfg";
 constexpr qsizetype kLinePieceBytes = 1023;
 
 constexpr qsizetype kEnglishKeyWidth = 24;
+
+// The camera writes a few kilobytes; a file far larger is not its settings file.
+constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
 
 const char16_t* const kKoreanMarkers[] = {u"모 델 명", u"H/W 버젼", u"S/W 버젼"};
 const char16_t* const kEnglishMarkers[] = {u"Product Name", u"H/W Version", u"S/W Version"};
@@ -55,10 +58,10 @@ std::optional<QStringList> linesOfAvailableFile(const QString& path)
 {
     if (!IsReadWritableFile(path))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, kMaxSettingsFileBytes);
+    if (!bytes)
         return std::nullopt;
-    return SettingsFileLines(file.readAll());
+    return SettingsFileLines(*bytes);
 }
 
 // A whole integer such as "07" or "-3" within the range, written with "%d"; nothing for "7abc",
@@ -604,21 +607,10 @@ namespace {
 
 FileOutcome replaceFile(const QString& path, const QByteArray& bytes)
 {
-    // Only a regular file, or none yet, is replaced: a link would be written through (to
-    // wherever it points), and a device or a pipe is no settings file.
-    if (!IsFileOrNothing(path)) {
-        return {
-            false, false, path,
-            QFileInfo(path).isSymLink()
-                ? QStringLiteral("the file is a link; nothing was written")
-                : QStringLiteral("the name belongs to something that is not a file; nothing was written")};
-    }
-    QSaveFile file(path);
-    // Flushed and checked before the commit: Qt 6.4's commit() can report success after its own
-    // flush has failed, putting a truncated file in place (seen with a full file system).
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
-        return {};
-    return {false, false, path, file.errorString()}; // an uncommitted file leaves the old one alone
+    // An unwritten file leaves the old one alone.
+    if (QString reason = WriteWholeFile(path, bytes); !reason.isEmpty())
+        return {false, false, path, reason};
+    return {};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // published GPX 1.1 schema, gpsbabel reads both back, and what it reads must be the seconds with a
 // position, in place and at their time.
 #include "recordings/trackexport.h"
+#include "filesizelimit.h"
 #include "trackfiles.h"
 
 #include <QDir>
@@ -254,6 +255,35 @@ TEST_F(TrackExportTest, NothingIsWrittenWithoutAPositionOrWhereTheFileCannotGo)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
               QStringList({QStringLiteral("kept.gpx"), QStringLiteral("plain-file")}))
         << "no temporary file is left behind";
+}
+
+TEST_F(TrackExportTest, AnExportCutShortByTheDiskLeavesTheEarlierFileAndSaysSo)
+{
+    // Ten minutes of fixes make a track well past the 4 KB the disk will take.
+    TelemetryTables tables;
+    tables.duration = 599;
+    for (int second = 0; second <= tables.duration; ++second) {
+        tables.gps.push_back({37.5 + second * 1e-4, 127.0 + second * 1e-4});
+        tables.speed.push_back(40);
+    }
+    const QByteArray earlier("an earlier export\n");
+    for (const TrackFormat format : {TrackFormat::Gpx, TrackFormat::Kml}) {
+        SCOPED_TRACE(TrackFileSuffix(format).toStdString());
+        const QString file = path(QStringLiteral("kept.") + TrackFileSuffix(format));
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(earlier);
+        kept.close();
+        TrackExportResult result;
+        {
+            const FileSizeLimit limit(4096);
+            result = ExportTrack(file, format, TrackInfo(), tables);
+        }
+        EXPECT_EQ(result.status, TrackExportStatus::NotWritten);
+        EXPECT_FALSE(result.error.isEmpty());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), earlier);
+    }
 }
 
 TEST(TrackFileChoice, TheTypedExtensionWinsOverTheFilter)

@@ -1,0 +1,77 @@
+#include "core/wholefile.h"
+
+#include "core/apppaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace talvo {
+
+QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLink)
+{
+    const QFileInfo info(path);
+    const bool followedLink = atLink == AtLink::FollowIt && info.isSymLink() &&
+                              IsFileOrNothing(info.symLinkTarget());
+    if (!followedLink && !IsFileOrNothing(path)) {
+        return info.isSymLink()
+                   ? QStringLiteral("the file is a link; nothing was written")
+                   : QStringLiteral("the name belongs to something that is not a file; nothing was written");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // Flushed and checked before the commit: Qt 6.4's commit() can report success after its own
+    // flush has failed, putting a truncated file in place (seen with a file-size limit).
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        QString reason = file.errorString();
+        file.cancelWriting();
+        return reason.isEmpty() ? QStringLiteral("the file could not be written in full") : reason;
+    }
+    if (!file.commit()) {
+        const QString reason = file.errorString();
+        return reason.isEmpty() ? QStringLiteral("the file could not be put in place") : reason;
+    }
+    return {};
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 maxBytes, QString* reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    const auto refuseAsTooLarge = [&] {
+        if (reason)
+            *reason = QStringLiteral("the file is larger than %1 bytes").arg(maxBytes);
+        return std::nullopt;
+    };
+    if (!file.isSequential() && file.size() > maxBytes)
+        return refuseAsTooLarge();
+    // Read in pieces up to one byte past the cap, which tells a file that is too large from one
+    // that just fits even where there is no size to go by (a pipe) or the file grows meanwhile.
+    QByteArray bytes;
+    if (!file.isSequential())
+        bytes.reserve(file.size() + 1);
+    constexpr qint64 kPiece = 256 * 1024;
+    while (bytes.size() <= maxBytes) {
+        const QByteArray piece = file.read(std::min(kPiece, maxBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > maxBytes)
+        return refuseAsTooLarge();
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace talvo
