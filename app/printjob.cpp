@@ -54,9 +54,17 @@ void PrintJob::Start()
     QDir().mkpath(w.paths().tempFolder());
     // Nothing of an earlier job stays: a picture that cannot be made this time must not print the
     // earlier one as this second's.
+    // Whatever holds one of the names goes, a folder too: the page must not point the browser at
+    // something that is not a picture.
     for (const char* file :
-         {kReportOldPicture, kReportPageName, kReportFrontPicture, kReportRearPicture, kReportMapPicture})
-        QFile::remove(root + QLatin1String(file));
+         {kReportOldPicture, kReportPageName, kReportFrontPicture, kReportRearPicture, kReportMapPicture}) {
+        const QString path = root + QLatin1String(file);
+        if (const QFileInfo info(path); info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+    m_pictureFailures.clear();
 
     m_mapWaits = 0;
     if (!tables.gps.empty() && w.captureMap()) {
@@ -83,13 +91,18 @@ void PrintJob::Step2()
     }
 
     const QString root = w.paths().driveRoot;
-    QImage front;
-    if (w.session().grabFrame(0, front)) {
-        SavePicture(front, root + QLatin1String(kReportFrontPicture), "bmp");
-        QImage rear;
-        if (w.hasTwoVideoStreams() && w.session().grabFrame(1, rear))
-            SavePicture(rear, root + QLatin1String(kReportRearPicture), "bmp");
-    }
+    const auto save = [&](int camera, const char* name) {
+        QImage picture;
+        QString reason = QStringLiteral("no picture is shown");
+        if (w.session().grabFrame(camera, picture) &&
+            SavePicture(picture, root + QLatin1String(name), "bmp", &reason))
+            return true;
+        m_pictureFailures << QLatin1String(name) + QStringLiteral(": ") + reason;
+        return false;
+    };
+    save(0, kReportFrontPicture);
+    if (w.hasTwoVideoStreams())
+        save(1, kReportRearPicture);
     if (w.maps().mapView().sizeFlag == QLatin1String("0") && w.smallMap())
         w.smallMap()->setVisible(w.settings().map != 0);
     w.timers().SetTimer(CCorvaneDlg::kTimerPrintStep3, kStep3DelayMs);
@@ -139,13 +152,28 @@ void PrintJob::Step3()
     }
     const QString root = w.paths().driveRoot;
     if (w.captureMap()) {
-        SaveWindowPictureFile(w.captureMap()->Picture(), root + QLatin1String(kReportMapPicture));
+        if (!w.session().tables().gps.empty()) {
+            const QString map = root + QLatin1String(kReportMapPicture);
+            if (QString reason = SaveWindowPictureFile(w.captureMap()->Picture(), map); !reason.isEmpty())
+                m_pictureFailures << QLatin1String(kReportMapPicture) + QStringLiteral(": ") + reason;
+        }
         w.captureMap()->hide();
     }
     QDir().mkpath(w.paths().tempFolder());
     ExtractReportImages(root);
     const QString page = root + QLatin1String(kReportPageName);
-    if (!WriteReportPage(page, Values())) {
+    ReportValues values = Values();
+    const auto written = [&](const char* name) { return QFileInfo(root + QLatin1String(name)).isFile(); };
+    values.frontPicture = written(kReportFrontPicture);
+    values.rearPicture = written(kReportRearPicture);
+    values.mapPicture = written(kReportMapPicture);
+    // The report still prints, with an empty place where a picture could not be made; the user
+    // learns which one and why first.
+    if (!m_pictureFailures.isEmpty()) {
+        w.ShowMessage(kMessageWarning, LabelText(Label::PictureNotSaved, w.languageIndex()) + QLatin1Char('\n') +
+                                           m_pictureFailures.join(QLatin1Char('\n')));
+    }
+    if (!WriteReportPage(page, values)) {
         w.setEnabled(true);
         w.ShowMessage(kMessageWarning, LabelText(Label::ReportNotPrinted, w.languageIndex()));
         return;

@@ -7,6 +7,7 @@
 #include "capture/reportpage.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class CCorvaneDlg;
 
@@ -37,6 +38,7 @@ private:
     CCorvaneDlg& m_window;
     int m_reportSecond = 0; // the second shown when the print command was given
     int m_mapWaits = 0;     // times step 3 has waited for the report's map page
+    QStringList m_pictureFailures; // "name: reason" of each report picture not written this time
     QPointer<CPrintDlg> m_printWindow;
     CPrintDlg::PrintDialogFunction m_printDialog;
 };

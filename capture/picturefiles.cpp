@@ -81,9 +81,9 @@ QByteArray WindowPictureBytes(const QImage& picture)
     return bytes;
 }
 
-bool SaveWindowPictureFile(const QImage& picture, const QString& path)
+QString SaveWindowPictureFile(const QImage& picture, const QString& path)
 {
-    return WriteWholeFile(path, WindowPictureBytes(picture)).isEmpty();
+    return WriteWholeFile(path, WindowPictureBytes(picture));
 }
 
 } // namespace talvo

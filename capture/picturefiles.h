@@ -17,7 +17,7 @@ bool SavePicture(const QImage& picture, const QString& path, const char* format,
 // header, 24 bits, no compression, zero sizes and resolutions), then the rows bottom up, each
 // padded with zero bytes to a multiple of 4.
 QByteArray WindowPictureBytes(const QImage& picture);
-// Writes those bytes to `path`, replacing an existing file; false when it cannot be written.
-bool SaveWindowPictureFile(const QImage& picture, const QString& path);
+// Writes those bytes to `path`, replacing an existing file; empty when written, else the reason.
+QString SaveWindowPictureFile(const QImage& picture, const QString& path);
 
 } // namespace talvo

@@ -198,10 +198,19 @@ QString ReportPageText(const ReportValues& v)
     page += QStringView(kTitleCellStart);
     page += ReportTitleLine(v.fileName, v.century, v.reportSecond, v.languageIndex);
     appendAll(page, kPicturesStart);
+    const auto withoutMissing = [&](const auto& lines) {
+        for (const char16_t* line : lines) {
+            const QStringView text(line);
+            const bool missing = (!v.frontPicture && text.contains(u"_screen_front.bmp")) ||
+                                 (!v.rearPicture && text.contains(u"_screen_rear.bmp"));
+            if (!missing)
+                page += text;
+        }
+    };
     if (v.twoPictures)
-        appendAll(page, kTwoPictures);
+        withoutMissing(kTwoPictures);
     else
-        appendAll(page, kOnePicture);
+        withoutMissing(kOnePicture);
     appendAll(page, kValuesStart);
 
     appendRowLabel(page, kGSensorLabelCell, kGSensorLabel, v.languageIndex);
@@ -228,7 +237,10 @@ QString ReportPageText(const ReportValues& v)
     appendAll(page, kMemoStart);
     page += ReportMemoHtml(v.memo);
     appendAll(page, kMapStart);
-    page += QStringView(v.gpsValid ? kMapPicture : kNoMap);
+    if (v.gpsValid && v.mapPicture)
+        page += QStringView(kMapPicture);
+    else if (!v.gpsValid)
+        page += QStringView(kNoMap);
     appendAll(page, kPageEnd);
     return page;
 }

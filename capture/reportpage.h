@@ -31,6 +31,12 @@ struct ReportValues
     double longitude = 0;
     int speed = 0; // km/h
     QString memo;
+    // Which of the page's pictures were written. A picture that is not there is left out of its
+    // cell rather than referred to: the page must never show another job's picture, nor point
+    // the browser at something that is not a picture.
+    bool frontPicture = true;
+    bool rearPicture = true;
+    bool mapPicture = true;
 };
 
 // The title cell's text for a recording file name of 20 or 22 characters, with its line feed;

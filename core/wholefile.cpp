@@ -7,6 +7,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace talvo {
 
@@ -25,10 +27,14 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLi
         return file.errorString();
     // Flushed and checked before the commit: Qt 6.4's commit() can report success after its own
     // flush has failed, putting a truncated file in place (seen with a file-size limit).
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        QString reason = file.errorString();
+        // The system's own words ("File too large", "No space left on device"): Qt's buffered
+        // write often has only "Unknown error" to give.
+        const int cause = errno;
         file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("the file could not be written in full") : reason;
+        return cause ? QString::fromLocal8Bit(std::strerror(cause))
+                     : QStringLiteral("the file could not be written in full");
     }
     if (!file.commit()) {
         const QString reason = file.errorString();

@@ -7,6 +7,7 @@
 #include "capture/cprintdlg.h"
 #include "capture/reportpage.h"
 #include "core/messagefunction.h"
+#include "filesizelimit.h"
 #include "i18n/labels.h"
 #include "mainwindowtestutil.h"
 #include "recordings/ciconlistbox.h"
@@ -22,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +238,39 @@ TEST_F(PrintTest, AReportThatCannotBeWrittenToItsFileIsReported)
     EXPECT_EQ(h.asked()[1].type, kMessageWarning);
     EXPECT_EQ(h.asked()[1].text, LabelText(Label::ReportNotPrinted, dlg().languageIndex()));
     EXPECT_FALSE(QFile::exists(m_pdf));
+}
+
+TEST_F(PrintTest, APictureThatCannotBeWrittenIsReportedAndLeftOutOfThePage)
+{
+    // A disk that takes the page (a few kilobytes) but none of the pictures (hundreds), lifted
+    // once the job has said what it could not write.
+    std::optional<FileSizeLimit> limit;
+    const MessageFunction recordAnswer = dlg().hooks().showMessage;
+    dlg().hooks().showMessage = [&](QWidget* owner, int type, const QString& text) {
+        if (type == kMessageWarning)
+            limit.reset();
+        return recordAnswer(owner, type, text);
+    };
+    Open(kFirstLine);
+    h.ClickButton(IDC_PAUSE);
+    limit.emplace(64 * 1024);
+    h.ClickButton(IDC_PRINT);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().printJob().printWindow() != nullptr; }, 30000));
+    limit.reset();
+    QObject::connect(dlg().printJob().printWindow(), &CPrintDlg::printFinished,
+                     [this](bool ok, const QString&) { m_finished = ok; });
+    ASSERT_TRUE(WaitForPdf()) << "the report still prints";
+
+    ASSERT_EQ(h.asked().size(), 2u) << h.askedTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(h.asked()[1].type, kMessageWarning);
+    const QString warning = h.asked()[1].text;
+    EXPECT_TRUE(warning.startsWith(LabelText(Label::PictureNotSaved, dlg().languageIndex())));
+    for (const char* picture : {kReportFrontPicture, kReportRearPicture, kReportMapPicture}) {
+        const QString name = QFileInfo(QLatin1String(picture)).fileName();
+        EXPECT_TRUE(warning.contains(name)) << picture << " in " << warning.toStdString();
+        EXPECT_FALSE(QFile::exists(TempFile(picture))) << picture;
+        EXPECT_FALSE(TextOf(PageBytes()).contains(name)) << "the page does not refer to " << picture;
+    }
 }
 
 TEST_F(PrintTest, RecordingWithoutGpsShowsNoMapAndNoGpsInfo)

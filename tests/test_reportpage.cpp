@@ -245,14 +245,14 @@ TEST(WindowPictureTest, SavedFileReplacesAnOlderOneAndReportsFailure)
     const QString path = dir.filePath(QStringLiteral("_map.bmp"));
     QImage big(300, 450, QImage::Format_RGB32);
     big.fill(Qt::red);
-    ASSERT_TRUE(SaveWindowPictureFile(big, path));
+    ASSERT_TRUE(SaveWindowPictureFile(big, path).isEmpty());
     QImage small(2, 2, QImage::Format_RGB32);
     small.fill(Qt::blue);
-    ASSERT_TRUE(SaveWindowPictureFile(small, path));
+    ASSERT_TRUE(SaveWindowPictureFile(small, path).isEmpty());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), WindowPictureBytes(small));
-    EXPECT_FALSE(SaveWindowPictureFile(small, dir.filePath(QStringLiteral("missing/_map.bmp"))));
+    EXPECT_FALSE(SaveWindowPictureFile(small, dir.filePath(QStringLiteral("missing/_map.bmp"))).isEmpty());
 }
 
 TEST(SavePictureTest, WritesTheFormatAskedForOrSaysWhy)
