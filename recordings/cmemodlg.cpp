@@ -3,6 +3,7 @@
 #include "core/cp949.h"
 #include "core/messagefunction.h"
 #include "i18n/labels.h"
+#include "recordings/infodatabase.h"
 #include "recordings/reclistowner.h"
 #include "skin/cskinedit.h"
 #include "skin/cskinstatic.h"
@@ -95,7 +96,7 @@ CMemoDlg::CMemoDlg(IRecordingListOwner* owner, const QString& memo)
     connect(m_ok, &QAbstractButton::clicked, this, &CMemoDlg::OnOK);
     connect(m_cancel, &QAbstractButton::clicked, this, &CMemoDlg::reject);
 
-    m_byteCount = Cp949ByteCount(memo);
+    m_byteCount = MemoByteCount(memo);
     RefreshTitle();
 }
 
@@ -139,7 +140,7 @@ void CMemoDlg::Warn(const QString& text)
 
 void CMemoDlg::OnEditChange()
 {
-    m_byteCount = Cp949ByteCount(m_edit->editText());
+    m_byteCount = MemoByteCount(m_edit->editText());
     RefreshTitle();
     if (m_byteCount <= kMemoByteLimit)
         m_overLimit = false;
@@ -156,7 +157,7 @@ void CMemoDlg::OnEditMaxText()
 {
     // The edit refused text while the memo is still within its byte limit: only the edit's own
     // character limit can do that, so that is the limit the user is told.
-    if (m_warningShowing || Cp949ByteCount(m_edit->editText()) > kMemoByteLimit)
+    if (m_warningShowing || MemoByteCount(m_edit->editText()) > kMemoByteLimit)
         return;
     m_warningShowing = true;
     Warn(LimitWarning(m_edit->limitText()));

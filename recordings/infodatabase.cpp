@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/cnumbers.h"
+#include "core/cp949.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -238,10 +239,32 @@ int InfoDatabase::DeleteBookmark(int second)
     return 1;
 }
 
+QString MemoWithCrLf(const QString& text)
+{
+    QString memo;
+    memo.reserve(text.size() + text.count(u'\n'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            memo += QStringLiteral("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            memo += c;
+        }
+    }
+    return memo;
+}
+
+int MemoByteCount(const QString& text)
+{
+    return Cp949ByteCount(MemoWithCrLf(text));
+}
+
 int InfoDatabase::UpdateMemo(const QString& text)
 {
     try {
-        m_db.execQuery(QString::asprintf(kUpdateMemo, kMemoTable, m_recId), {text});
+        m_db.execQuery(QString::asprintf(kUpdateMemo, kMemoTable, m_recId), {MemoWithCrLf(text)});
         // No memo row means nothing was stored; saying otherwise would lose the text silently.
         return m_db.changes() > 0 ? 1 : 0;
     } catch (const CppSQLite3Exception&) {

@@ -35,6 +35,12 @@ bool PurgeAbsent(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp);
 bool RefreshFolder(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp,
                    const std::vector<double>& recIds);
 
+// A memo as the card keeps it: every line break (LF, CR or CR LF, as an edit control or another
+// system wrote it) as CR LF, the form the camera maker's tools write and count.
+QString MemoWithCrLf(const QString& text);
+// The memo's size against its limit: CP949 bytes, each line break two.
+int MemoByteCount(const QString& text);
+
 class InfoDatabase
 {
 public:
@@ -49,7 +55,7 @@ public:
     // 1 on success (the mark is updated), 0 on any database error or a second outside the marks.
     int InsertBookmark(int second);
     int DeleteBookmark(int second);
-    // 1 when the recording's memo row now holds text exactly; 0 otherwise.
+    // 1 when the recording's memo row now holds the text, line breaks as CR LF; 0 otherwise.
     int UpdateMemo(const QString& text);
 
     // One byte per second of the recording, 1 where a bookmark is; empty when the bookmarks

@@ -290,7 +290,7 @@ bool PlaybackSession::updateMemo(const QString& text)
 {
     if (m_info.UpdateMemo(text) != 1)
         return false;
-    m_memo = text;
+    m_memo = MemoWithCrLf(text);
     emit memoChanged(m_memo);
     return true;
 }

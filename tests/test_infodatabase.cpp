@@ -159,6 +159,35 @@ TEST_F(InfoDatabaseTest, MemoIsStoredAndShownExactlyAsTyped)
               QStringList({QStringLiteral("2")}));
 }
 
+TEST_F(InfoDatabaseTest, MemoLineBreaksAreStoredAndCountedAsCrLf)
+{
+    struct Case
+    {
+        const char* what;
+        QString typed;
+        QString stored;
+        int bytes;
+    };
+    const Case cases[] = {
+        {"LF from the edit", QStringLiteral("a\nb\n"), QStringLiteral("a\r\nb\r\n"), 6},
+        {"CR LF from the card", QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb"), 4},
+        {"a lone CR", QStringLiteral("a\rb"), QStringLiteral("a\r\nb"), 4},
+        {"blank lines", QStringLiteral("\n\r\n\r"), QStringLiteral("\r\n\r\n\r\n"), 6},
+        {"CR before CR LF", QStringLiteral("\r\r\n"), QStringLiteral("\r\n\r\n"), 4},
+        {"Korean around a break", QString::fromUtf16(u"주차\n충격"), QString::fromUtf16(u"주차\r\n충격"), 10},
+        {"no break", QStringLiteral("plain"), QStringLiteral("plain"), 5},
+    };
+    load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MemoWithCrLf(c.typed), c.stored);
+        EXPECT_EQ(MemoByteCount(c.typed), c.bytes);
+        EXPECT_EQ(MemoByteCount(c.stored), c.bytes) << "either form counts the same";
+        ASSERT_EQ(m_db.UpdateMemo(c.typed), 1);
+        EXPECT_EQ(Rows(m_info, QStringLiteral("SELECT RecMemo FROM veltra_tbl_rec_memo")), QStringList({c.stored}));
+    }
+}
+
 TEST_F(InfoDatabaseTest, MemoWithoutItsRowIsNotReportedAsSaved)
 {
     load();

@@ -335,6 +335,25 @@ TEST_F(MemoDialogTest, TitleCountsTheBytesOnTheCardsSide)
     EXPECT_EQ(CMemoDlg::TitleText(7, kLanguageKorean), QString::fromUtf16(u"메모  (7 / 300)"));
 }
 
+TEST_F(MemoDialogTest, ALineBreakCountsTwoBytesInEitherForm)
+{
+    // Written on the card by other tools with CR LF, or typed here: the same memo, the same count.
+    for (const QString& memo : {QStringLiteral("ab\r\ncd"), QStringLiteral("ab\ncd")}) {
+        auto dialog = open(memo);
+        EXPECT_EQ(dialog->byteCount(), 6);
+        EXPECT_EQ(dialog->memoText(), QStringLiteral("ab\ncd")) << "shown as two lines";
+    }
+    // 149 Korean syllables and one line break make 300 bytes; one more break crosses the limit.
+    auto dialog = open();
+    typeKorean(dialog.get(), Syllables(149));
+    QTest::keyClick(editOf(dialog.get()), Qt::Key_Return);
+    EXPECT_EQ(dialog->byteCount(), 300);
+    EXPECT_EQ(warnings(), 0);
+    QTest::keyClick(editOf(dialog.get()), Qt::Key_Return);
+    EXPECT_EQ(dialog->byteCount(), 302);
+    EXPECT_EQ(warnings(), 1);
+}
+
 TEST_F(MemoDialogTest, OpensCentredWithTheMainWindowDisabledUntilItGoes)
 {
     auto dialog = open(QStringLiteral("old memo"));
