@@ -92,6 +92,9 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"출발", u"Start", u"Start", u"Start", u""}}, // C81
     {{u"도착", u"End", u"End", u"End", u""}}, // C82
     {{u"녹화 파일을 더 이상 재생할 수 없습니다.", u"The recording cannot be played further.", u"The recording cannot be played further.", u"The recording cannot be played further.", u""}}, // C83
+    {{u"%1 값이 올바르지 않습니다.\n다음 중 하나를 입력하십시오: %2", u"The value of %1 is not valid.\nEnter one of: %2", u"The value of %1 is not valid.\nEnter one of: %2", u"The value of %1 is not valid.\nEnter one of: %2", u""}}, // C84
+    {{u"날짜가 올바르지 않습니다.\nYYYY / MM / DD 형식으로 입력하십시오 (2000년 - 2099년).", u"The date is not valid.\nEnter it as YYYY / MM / DD (2000 to 2099).", u"The date is not valid.\nEnter it as YYYY / MM / DD (2000 to 2099).", u"The date is not valid.\nEnter it as YYYY / MM / DD (2000 to 2099).", u""}}, // C85
+    {{u"시간이 올바르지 않습니다.\nHH : MM : SS 형식으로 입력하십시오.", u"The time is not valid.\nEnter it as HH : MM : SS.", u"The time is not valid.\nEnter it as HH : MM : SS.", u"The time is not valid.\nEnter it as HH : MM : SS.", u""}}, // C86
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

@@ -108,6 +108,9 @@ enum class Label : int
     TrackStart,                 // C81, names of the first and last point in a KML file
     TrackEnd,                   // C82
     CannotPlayFurther,          // C83, a recording that stopped playing on an error
+    InvalidSettingValue,        // C84, %1 = the item's name, %2 = the values it takes
+    InvalidSettingDate,         // C85
+    InvalidSettingTime,         // C86
     Count
 };
 

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextEdit>
 #include <QWindow>
 
 using namespace talvo;
@@ -151,6 +152,13 @@ CConfigExDlg::CConfigExDlg(QWidget* parent, ConfigDialogSetup setup)
 CConfigExDlg::~CConfigExDlg()
 {
     qApp->removeEventFilter(this);
+    // The fields lose their focus as the widgets go, after the record and the tables have gone.
+    for (CSkinEdit* field : std::as_const(m_valueFields))
+        field->disconnect(this);
+    for (CSkinEdit* field : {m_dateField, m_timeField}) {
+        if (field)
+            field->disconnect(this);
+    }
 }
 
 QDateTime CConfigExDlg::Now() const
@@ -251,7 +259,17 @@ void CConfigExDlg::SkinOption(CxSkinButton* button, bool chosen)
 void CConfigExDlg::AddSliderRow(int item, int sliderId, int left, int top, const QStringList& marks)
 {
     const QFont markFont = CellHeightFont(QStringLiteral("Arial"), 12, QFont::Normal);
-    m_valueFields.insert(item, AddField(QRect(left + 180, top + 4, 34, 19), 13));
+    CSkinEdit* field = AddField(QRect(left + 180, top + 4, 34, 19), 13);
+    m_valueFields.insert(item, field);
+    // A value typed in the field moves the slider once the field is left; one the slider cannot
+    // take stays for the save to point out.
+    connect(field, &CSkinEdit::editFocusLost, this, [this, item, sliderId] {
+        if (const std::optional<QString> value = SliderValueOfField(item, m_valueFields.value(item)->editText())) {
+            m_record.item(item)->text = *value;
+            slider(sliderId)->setPosition(SliderPosition(item, *value));
+            slider(sliderId)->update();
+        }
+    });
 
     const int sliderLeft = left + 222;
     const int sliderWidth = kColumnWidth - 222 - 8;
@@ -317,6 +335,8 @@ void CConfigExDlg::BuildPage()
     name(0, L, 0, 170);
     m_pathField = AddField(QRect(L + 180, rowTop(0) + 9, 170, 20), 13);
     m_pathField->setAlignment(0); // a long path shows its beginning, not a cut middle
+    // Shows the file the folder button found; a typed path would be neither loaded nor saved to.
+    m_pathField->RecreateEdit(CSkinEdit::ES_AUTOHSCROLL | CSkinEdit::ES_READONLY);
     auto* folder = new CxSkinButton(QString(), CxSkinButton::PushButton,
                                     QRect(L + 356, rowTop(0) + 7, 52, 25), this, IDC_FOLDER);
     folder->SetBitmaps(kFolderNormal, kFolderPressed, kFolderHover, kFolderDisabled, 0);
@@ -370,6 +390,25 @@ void CConfigExDlg::BuildPage()
     m_dateTimeDash = AddStatic(OptionLabel(kItemSystemTime, 1, language), QRect(R + 328, systemTop, 12, 22),
                                font, kCentre | kVCentre);
     m_timeField = AddField(QRect(R + 340, systemTop + 1, 70, 20), 12);
+    // The fields run with the clock until the user types a date or time of their own, which is
+    // then what the camera's clock is set to.
+    for (CSkinEdit* field : {m_dateField, m_timeField}) {
+        connect(field, &CSkinEdit::editTextChanged, this, [this] {
+            if (!m_showingClock)
+                m_clockTyped = true;
+        });
+    }
+    m_clockTimer.setInterval(1000);
+    connect(&m_clockTimer, &QTimer::timeout, this, [this] {
+        // Not under the cursor of someone about to type.
+        const bool inField = m_dateField->innerEdit()->hasFocus() || m_timeField->innerEdit()->hasFocus();
+        if (m_record.systemTime.text == u"1" && !m_clockTyped && !inField) {
+            m_record.systemDateText = SettingsDateText(Now());
+            m_record.systemTimeText = SettingsTimeText(Now());
+            ShowClock();
+        }
+    });
+    m_clockTimer.start();
 
     m_version = AddStatic(QString(), QRect(R + 158, rowTop(5), kColumnWidth - 160, kRowHeight), font,
                           kLeft | kVCentre);
@@ -497,8 +536,8 @@ void CConfigExDlg::Refresh()
     const bool systemTimeOn = m_record.systemTime.text == u"1";
     const bool zoneInUse = m_record.timeZoneInUse.text == u"1";
     ShowSystemTimeFace(systemTimeOn);
-    m_dateField->SetEditText(m_record.systemDateText);
-    m_timeField->SetEditText(m_record.systemTimeText);
+    m_clockTyped = false;
+    ShowClock();
     for (QWidget* widget : {static_cast<QWidget*>(m_dateField), static_cast<QWidget*>(m_dateTimeDash),
                             static_cast<QWidget*>(m_timeField)})
         widget->setVisible(m_record.systemTime.present);
@@ -532,6 +571,54 @@ void CConfigExDlg::SetTimeZoneControlsEnabled(bool enabled)
     for (const int id : {IDC_TIME_ZONE_OFF_FACE, IDC_TIME_ZONE_ON_FACE, IDC_TIME_ZONE_SELECT})
         control(id)->setEnabled(enabled);
     m_timeZoneField->setEnabled(enabled);
+}
+
+void CConfigExDlg::ShowClock()
+{
+    m_showingClock = true;
+    m_dateField->SetEditText(m_record.systemDateText);
+    m_timeField->SetEditText(m_record.systemTimeText);
+    m_showingClock = false;
+}
+
+std::optional<QDateTime> CConfigExDlg::ReadBackFields()
+{
+    const int language = languageIndex();
+    for (const SliderRow& row : kSliders) {
+        CSkinEdit* field = m_valueFields.value(row.item);
+        if (!m_record.item(row.item)->present)
+            continue;
+        const std::optional<QString> value = SliderValueOfField(row.item, field->editText());
+        if (!value) {
+            Ask(kMessageWarning, LabelText(Label::InvalidSettingValue, language)
+                                     .arg(SettingsItemName(row.item, language).trimmed(),
+                                          SliderFieldChoices(row.item)));
+            field->innerEdit()->setFocus(Qt::OtherFocusReason);
+            return std::nullopt;
+        }
+        m_record.item(row.item)->text = *value;
+        slider(row.id)->setPosition(SliderPosition(row.item, *value));
+    }
+    if (m_record.systemTime.text != u"1" || !m_record.systemTime.present)
+        return Now();
+    if (!m_clockTyped)
+        return Now();
+    const std::optional<QDate> date = SettingsDateOfText(m_dateField->editText());
+    if (!date) {
+        Ask(kMessageWarning, LabelText(Label::InvalidSettingDate, language));
+        m_dateField->innerEdit()->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    const std::optional<QTime> time = SettingsTimeOfText(m_timeField->editText());
+    if (!time) {
+        Ask(kMessageWarning, LabelText(Label::InvalidSettingTime, language));
+        m_timeField->innerEdit()->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    const QDateTime typed(*date, *time);
+    m_record.systemDateText = SettingsDateText(typed);
+    m_record.systemTimeText = SettingsTimeText(typed);
+    return typed;
 }
 
 void CConfigExDlg::SetDateTimeEnabled(bool enabled)
@@ -575,8 +662,8 @@ void CConfigExDlg::OnSystemTimeFace(int id)
         m_record.setSystemTime(true, Now());
         ShowSystemTimeFace(true);
         SetDateTimeEnabled(true);
-        m_dateField->SetEditText(m_record.systemDateText);
-        m_timeField->SetEditText(m_record.systemTimeText);
+        m_clockTyped = false;
+        ShowClock();
         SetTimeZoneControlsEnabled(false);
         ShowTimeZoneFace(false);
     } else {
@@ -648,8 +735,17 @@ void CConfigExDlg::OnSave()
         Ask(kMessageWarning, LabelText(Label::SelectSettingsFolder, languageIndex()));
         return;
     }
+    // What is saved is what the fields show: a typed value is read back first, and one that is
+    // no valid value, date or time is pointed out instead of being dropped.
+    const std::optional<QDateTime> clock = ReadBackFields();
+    if (!clock)
+        return;
+    SettingsSequenceContext context = SequenceContext();
+    context.now = [clock = *clock] {
+        return clock;
+    };
     // The sequence reports its own success and failures; on failure the user keeps the edits.
-    if (SaveDeviceSettings(m_settingsFolder, m_record, SequenceContext()))
+    if (SaveDeviceSettings(m_settingsFolder, m_record, context))
         accept();
 }
 

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -145,6 +146,11 @@ private:
     void ShowTimeZoneFace(bool on);
     void SetTimeZoneControlsEnabled(bool enabled);
     void SetDateTimeEnabled(bool enabled);
+    // The record's date and time in their fields, not taken for typing.
+    void ShowClock();
+    // Every value, date and time field read back into the record; nothing (after a message) when
+    // one holds no valid value. The time the camera's clock is to be set to otherwise.
+    std::optional<QDateTime> ReadBackFields();
     void UpdateTimeZoneVisibility();
     int Ask(int type, const QString& text);
     talvo::SettingsSequenceContext SequenceContext();
@@ -169,6 +175,9 @@ private:
     CSkinEdit* m_dateField = nullptr;
     CSkinEdit* m_timeField = nullptr;
     CSkinStatic* m_dateTimeDash = nullptr;
+    QTimer m_clockTimer;        // keeps the date and time fields with the clock
+    bool m_clockTyped = false;  // the user typed in the date or time field
+    bool m_showingClock = false;
     CSkinStatic* m_version = nullptr;
     CSkinStatic* m_timeZoneField = nullptr;
     CSkinStatic* m_title = nullptr;

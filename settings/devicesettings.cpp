@@ -2,6 +2,9 @@
 
 #include "core/inifile.h"
 
+#include <QList>
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -186,6 +189,111 @@ int SliderPosition(int item, QStringView value)
     const qint64 number = TextToInt(value);
     const qint64 position = item == kItemFrameRate ? number - 1 : number;
     return static_cast<int>(std::clamp<qint64>(position, 0, SliderMaximum(item)));
+}
+
+namespace {
+
+// The runs of digits in text, each at most 8 long (longer runs are no part of a valid entry).
+std::optional<QList<int>> digitRuns(QStringView text, QList<qsizetype>* lengths)
+{
+    QList<int> runs;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isDigit()) {
+            if (text[i] != u' ' && text[i] != u'/' && text[i] != u':' && text[i] != u'-' && text[i] != u'.')
+                return std::nullopt;
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && text[i].isDigit())
+            ++i;
+        if (i - start > 8)
+            return std::nullopt;
+        runs.append(text.mid(start, i - start).toInt());
+        lengths->append(i - start);
+    }
+    return runs;
+}
+
+// Splits one run of fixed-width digits ("20261216") into its parts (4, 2, 2).
+QList<int> splitDigits(int number, qsizetype length, const QList<int>& widths)
+{
+    QList<int> parts;
+    qsizetype left = length;
+    for (int width : widths) {
+        left -= width;
+        int divisor = 1;
+        for (qsizetype k = 0; k < left; ++k)
+            divisor *= 10;
+        int modulus = 1;
+        for (int k = 0; k < width; ++k)
+            modulus *= 10;
+        parts.append(number / divisor % modulus);
+    }
+    return parts;
+}
+
+} // namespace
+
+std::optional<QDate> SettingsDateOfText(QStringView text)
+{
+    QList<qsizetype> lengths;
+    std::optional<QList<int>> runs = digitRuns(text, &lengths);
+    if (!runs)
+        return std::nullopt;
+    if (runs->size() == 1 && lengths[0] == 8)
+        runs = splitDigits(runs->front(), 8, {4, 2, 2});
+    else if (runs->size() != 3 || lengths[0] != 4 || lengths[1] > 2 || lengths[2] > 2)
+        return std::nullopt;
+    const QDate date((*runs)[0], (*runs)[1], (*runs)[2]);
+    if (!date.isValid() || date.year() < 2000 || date.year() > 2099)
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QTime> SettingsTimeOfText(QStringView text)
+{
+    QList<qsizetype> lengths;
+    std::optional<QList<int>> runs = digitRuns(text, &lengths);
+    if (!runs)
+        return std::nullopt;
+    if (runs->size() == 1 && (lengths[0] == 6 || lengths[0] == 4))
+        runs = splitDigits(runs->front(), lengths[0], lengths[0] == 6 ? QList<int>{2, 2, 2} : QList<int>{2, 2});
+    else if (runs->size() < 2 || runs->size() > 3 || std::any_of(lengths.begin(), lengths.end(), [](qsizetype n) {
+                 return n > 2;
+             }))
+        return std::nullopt;
+    const QTime time((*runs)[0], (*runs)[1], runs->size() == 3 ? (*runs)[2] : 0);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::optional<QString> SliderValueOfField(int item, QStringView fieldText)
+{
+    const QString trimmed = fieldText.trimmed().toString();
+    for (int position = 0; position <= SliderMaximum(item); ++position) {
+        const QString value = SliderValueText(item, position);
+        if (SliderFieldText(item, value) == trimmed)
+            return value;
+    }
+    // A leading zero ("07") names the same position.
+    bool ok = false;
+    const int number = trimmed.toInt(&ok, 10);
+    if (ok && number >= 0 && trimmed != QString::number(number))
+        return SliderValueOfField(item, QString::number(number));
+    return std::nullopt;
+}
+
+QString SliderFieldChoices(int item)
+{
+    QStringList choices;
+    for (int position = 0; position <= SliderMaximum(item); ++position)
+        choices << SliderFieldText(item, SliderValueText(item, position));
+    if (choices.size() > 6)
+        return choices.front() + QStringLiteral(", ") + choices[1] + QStringLiteral(", ... , ") + choices.back();
+    return choices.join(QStringLiteral(", "));
 }
 
 QString SliderFieldText(int item, QStringView value)

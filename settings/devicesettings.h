@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace talvo {
 
 // Settings item numbers; the label tables' item names and option labels use the same numbers.
@@ -133,6 +135,18 @@ int SliderPosition(int item, QStringView value);
 // What the value field beside a slider shows for a value: the value as stored, except item 24,
 // which shows its frame rate (value x 5 + 5).
 QString SliderFieldText(int item, QStringView value);
+// The other way: the value a typed field text stands for, or nothing when the slider has no
+// position for it ("12" for the frame rate, "11" for a sensitivity, "", "3x").
+std::optional<QString> SliderValueOfField(int item, QStringView fieldText);
+// Every text the field takes, for a message: "0, 1, 2, ..., 10", "10, 15, 20, 25, 30".
+QString SliderFieldChoices(int item);
+
+// The date and time a user typed in the fields of item 13, in the forms the fields show or as
+// bare digits ("20261216", "093005"); seconds may be left out. Nothing for a date that does not
+// exist or lies outside 2000-2099 (the clock file keeps two digits of the year), or a time that
+// does not.
+std::optional<QDate> SettingsDateOfText(QStringView text);
+std::optional<QTime> SettingsTimeOfText(QStringView text);
 
 // Option-button groups: 4 (OFF, ON), 25 (720p, D1, VGA), 26 (High, Middle, Low), 27 (LCD, TV Out).
 // Buttons are counted in that order; 0 buttons for other items.

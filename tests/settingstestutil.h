@@ -3,6 +3,7 @@
 // files read and written as bytes.
 
 #include "core/messagefunction.h"
+#include "filesizelimit.h"
 #include "i18n/labels.h"
 
 #include <QByteArray>
@@ -12,12 +13,9 @@
 #include <QString>
 #include <QTime>
 
-#include <csignal>
 #include <deque>
 #include <ostream>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace talvo::testutil {
 
@@ -85,31 +83,6 @@ struct ScriptedMessages
     }
 };
 
-// Lowers the largest file this process may write until destroyed, so that writing runs out of
-// room the way it does on a full card, whatever the user's privileges (tests run as root, so
-// permissions would not stop a write).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+using talvo::test::FileSizeLimit;
 
 } // namespace talvo::testutil

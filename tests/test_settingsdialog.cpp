@@ -502,6 +502,95 @@ TEST_F(SettingsDialogTest, SaveWritesTheFileAndCloses)
     EXPECT_EQ(read.resolution.text, QStringLiteral("2"));
 }
 
+// What the user typed in a field is what is saved, or is pointed out when it is no valid entry.
+TEST_F(SettingsDialogTest, TypedValuesDatesAndTimesAreSavedOrPointedOut)
+{
+    struct Case
+    {
+        const char* what;
+        int item;           // a value field's item, or 0 for the date and time
+        QString typed;      // the value, or the date
+        QString typedTime;  // with item 0
+        QString stored;     // the item's value in the record, or time.cfg's bytes
+        Label warning;      // Label::Count: saved
+    };
+    const Case cases[] = {
+        {"a sensitivity", kItemDrivingSensitivityX, QStringLiteral("7"), {}, QStringLiteral("7"), Label::Count},
+        {"a leading zero", kItemDrivingSensitivityY, QStringLiteral("09"), {}, QStringLiteral("9"), Label::Count},
+        {"a frame rate as shown", kItemFrameRate, QStringLiteral("20"), {}, QStringLiteral("3"), Label::Count},
+        {"past the slider", kItemDrivingSensitivityZ, QStringLiteral("11"), {}, {}, Label::InvalidSettingValue},
+        {"a frame rate between steps", kItemFrameRate, QStringLiteral("12"), {}, {}, Label::InvalidSettingValue},
+        {"an empty volume", kItemSpeakerVolume, QString(), {}, {}, Label::InvalidSettingValue},
+        {"a date and time", 0, QStringLiteral("2027 / 03 / 04"), QStringLiteral("05 : 06 : 07"),
+         QStringLiteral("27/03/04\r\n05:06:07"), Label::Count},
+        {"bare digits", 0, QStringLiteral("20271231"), QStringLiteral("2359"), QStringLiteral("27/12/31\r\n23:59:00"),
+         Label::Count},
+        {"a day that does not exist", 0, QStringLiteral("2027 / 02 / 30"), QStringLiteral("05 : 06 : 07"), {},
+         Label::InvalidSettingDate},
+        {"a year the clock file cannot hold", 0, QStringLiteral("2100 / 01 / 01"), QStringLiteral("05 : 06 : 07"),
+         {}, Label::InvalidSettingDate},
+        {"an hour that does not exist", 0, QStringLiteral("2027 / 03 / 04"), QStringLiteral("24 : 00 : 00"), {},
+         Label::InvalidSettingTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_folder + QStringLiteral("setup.cfg"));
+        QFile::remove(m_folder + QStringLiteral("time.cfg"));
+        m_box.messages.clear();
+        auto dialog = open();
+        if (c.item) {
+            dialog->valueField(c.item)->innerEdit()->setPlainText(c.typed);
+        } else {
+            click(dialog->button(CConfigExDlg::IDC_SYSTEM_TIME_OFF_FACE)); // sets the clock
+            dialog->dateField()->innerEdit()->setPlainText(c.typed);
+            dialog->timeField()->innerEdit()->setPlainText(c.typedTime);
+        }
+        m_box.answers = {kIdOk}; // create the file
+        click(dialog->button(CConfigExDlg::IDC_SAVE));
+        if (c.warning != Label::Count) {
+            ASSERT_FALSE(m_box.messages.empty());
+            EXPECT_EQ(m_box.messages.front().type, kMessageWarning);
+            EXPECT_TRUE(m_box.messages.front().text.startsWith(LabelText(c.warning, kLanguageEnglish).left(12)))
+                << m_box.messages.front().text.toStdString();
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for the user to mend the entry";
+            EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("setup.cfg")));
+            continue;
+        }
+        EXPECT_EQ(m_box.messages.back(), message(kMessageInformation, Label::SettingsSaved));
+        if (c.item) {
+            DeviceSettings read;
+            read.reset(true, kMorning);
+            ReadSettingsFile(m_folder + QStringLiteral("setup.cfg"), read);
+            EXPECT_EQ(read.item(c.item)->text, c.stored);
+        } else {
+            EXPECT_EQ(ReadBytes(m_folder + QStringLiteral("time.cfg")), c.stored.toLatin1());
+        }
+    }
+    // The value the message names, in words a user can act on.
+    EXPECT_EQ(LabelText(Label::InvalidSettingValue, kLanguageEnglish)
+                  .arg(SettingsItemName(kItemFrameRate, kLanguageEnglish).trimmed(), SliderFieldChoices(kItemFrameRate)),
+              QStringLiteral("The value of ") + SettingsItemName(kItemFrameRate, kLanguageEnglish).trimmed() +
+                  QStringLiteral(" is not valid.\nEnter one of: 10, 15, 20, 25, 30"));
+}
+
+TEST_F(SettingsDialogTest, UntouchedDateAndTimeFollowTheClockAndThePathIsNotForTyping)
+{
+    QDateTime now = kMorning;
+    ConfigDialogSetup s = setup();
+    s.now = [&now] { return now; };
+    CConfigExDlg dialog(nullptr, s);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.show();
+    click(dialog.button(CConfigExDlg::IDC_SYSTEM_TIME_OFF_FACE));
+    now = kMorning.addSecs(75);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.timeField()->editText() == QStringLiteral("07 : 09 : 24"); }, 3000))
+        << dialog.timeField()->editText().toStdString();
+    m_box.answers = {kIdOk};
+    click(dialog.button(CConfigExDlg::IDC_SAVE));
+    EXPECT_EQ(ReadBytes(m_folder + QStringLiteral("time.cfg")), QByteArrayLiteral("24/03/05\r\n07:09:24"));
+    EXPECT_TRUE(dialog.pathField()->innerEdit()->isReadOnly());
+}
+
 TEST_F(SettingsDialogTest, CancelClosesWithoutWriting)
 {
     auto dialog = open();
