@@ -274,8 +274,9 @@ private:
     void ShowSeekSecond(int second);
     // The seek bar let go at a second: the players go there while a recording is shown.
     void OnSeekBarReleased(int second);
-    void SetWaveVolume(int percent);
-    void ApplySpeedStep(bool afterSlower);
+    // The session's sound level from the mute button, the speed step and the volume.
+    void ApplySoundLevel();
+    void ApplySpeedStep();
     void UpdateBookmarkButtons();
     void SetTimeLabel(int second);
     void RedrawSliders();
@@ -313,6 +314,7 @@ private:
     // The second shown.
     int m_currentSecond = 0;
     int m_speedStep = 3; // 1x
+    bool m_muted = false; // the mute button was pressed (the "no sound" button shows)
 
     bool m_busy = false;            // a capture or print job is running
     talvo::WaitCursor m_waitCursor; // while a recording opens

@@ -173,52 +173,53 @@ void CCorvaneDlg::OnNextStep()
 
 void CCorvaneDlg::OnSlower()
 {
-    if (m_speedStep > 1) {
+    if (m_speedStep > 0)
         --m_speedStep;
-        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_settings.volume : 0);
-    }
-    ApplySpeedStep(true);
+    ApplySpeedStep();
 }
 
 void CCorvaneDlg::OnFaster()
 {
-    if (m_speedStep < 5) {
+    if (m_speedStep < int(std::size(kSpeedLadder)) - 1)
         ++m_speedStep;
-        SetWaveVolume(m_speedStep == kNormalSpeedStep ? m_settings.volume : 0);
-    }
-    ApplySpeedStep(false);
+    ApplySpeedStep();
 }
 
 void CCorvaneDlg::OnNormalSpeed()
 {
     m_speedStep = kNormalSpeedStep;
     OnSoundOn();
-    ApplySpeedStep(false);
+    ApplySpeedStep();
 }
 
-void CCorvaneDlg::ApplySpeedStep(bool afterSlower)
+void CCorvaneDlg::ApplySpeedStep()
 {
     m_session.setRate(kSpeedLadder[m_speedStep].rate);
-    m_ui.ShowSpeedStep(m_speedStep, afterSlower);
+    m_ui.ShowSpeedStep(m_speedStep);
+    ApplySoundLevel();
 }
 
 // ---- sound and mirror ----
 
-void CCorvaneDlg::SetWaveVolume(int percent)
+void CCorvaneDlg::ApplySoundLevel()
 {
-    m_session.setSoundLevel(percent);
+    // Sound plays at 1x only, and never while the mute button says it is off; the volume and
+    // the sound button keep what the user chose for when both allow it again.
+    m_session.setSoundLevel(!m_muted && m_speedStep == kNormalSpeedStep ? m_settings.volume : 0);
 }
 
 void CCorvaneDlg::OnMute()
 {
-    SetWaveVolume(0);
+    m_muted = true;
     m_ui.ShowSound(false);
+    ApplySoundLevel();
 }
 
 void CCorvaneDlg::OnSoundOn()
 {
+    m_muted = false;
     m_ui.ShowSound(true);
-    SetWaveVolume(m_settings.volume);
+    ApplySoundLevel();
 }
 
 void CCorvaneDlg::ToggleMirror(int camera)
@@ -258,7 +259,7 @@ void CCorvaneDlg::SetUiState(UiState state)
         m_session.setCurrentLine(-1);
         m_currentSecond = 0;
         m_speedStep = kNormalSpeedStep;
-        m_ui.ShowSpeedStep(kNormalSpeedStep, false);
+        ApplySpeedStep();
         m_recList->hide();
         m_maps.HideAll();
         m_ui.ResetFilters();

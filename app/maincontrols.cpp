@@ -305,12 +305,13 @@ void MainControls::ShowSound(bool on)
     buttons[IDC_NO_SOUND]->setVisible(!on);
 }
 
-void MainControls::ShowSpeedStep(int step, bool afterSlower)
+void MainControls::ShowSpeedStep(int step)
 {
+    constexpr int kLastStep = int(std::size(kSpeedLadder)) - 1;
     buttons[IDC_NORMAL_SPEED]->setText(QString::fromLatin1(kSpeedLadder[step].caption));
     buttons[IDC_NORMAL_SPEED]->setEnabled(step != kNormalSpeedStep);
     buttons[IDC_SLOWER]->setEnabled(step > 0);
-    buttons[IDC_FASTER]->setEnabled(step < (afterSlower ? 6 : 5));
+    buttons[IDC_FASTER]->setEnabled(step < kLastStep);
 }
 
 void MainControls::ResetFilters()

@@ -54,7 +54,7 @@ struct MainControls
     // The sound button while the sound is on, the mute button while it is off.
     void ShowSound(bool on);
     // The speed-step caption and the slower, faster and 1x buttons for a step of the ladder.
-    void ShowSpeedStep(int step, bool afterSlower);
+    void ShowSpeedStep(int step);
     // The category and order buttons: every kind listed, oldest first.
     void ResetFilters();
     // A category button pressed: false when it was the last category shown, which stays.

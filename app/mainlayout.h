@@ -145,14 +145,14 @@ inline constexpr QColor kTipBackground(51, 51, 51);
 inline constexpr int kTipDisplayMs = 500;
 
 // The speed ladder: the rate handed to the players and the caption of the normal-speed button, by
-// step. Step 3 is normal speed.
+// step; each step plays at the rate its caption says. Step 3 is normal speed.
 struct SpeedStep
 {
     float rate;
     const char* caption;
 };
 inline constexpr SpeedStep kSpeedLadder[] = {
-    {0.125f, "1/8x"}, {0.25f, "1/4x"}, {0.5f, "1/2x"}, {1.0f, "1x"}, {1.5f, "2x"}, {2.0f, "4x"}, {4.0f, "8x"},
+    {0.125f, "1/8x"}, {0.25f, "1/4x"}, {0.5f, "1/2x"}, {1.0f, "1x"}, {2.0f, "2x"}, {4.0f, "4x"}, {8.0f, "8x"},
 };
 inline constexpr int kNormalSpeedStep = 3;
 

@@ -457,8 +457,9 @@ EngineResult CDShowGraph::Run()
         if (position == duration)
             SetPosition(MediaTime::zero()); // playing an ended recording starts it again
     }
-    if (m_rate != 1.0f)
-        m_rate = std::clamp(m_rate, 0.5f, 2.0f);
+    // Any rate the ladder offers plays as asked (1/8x to 8x); one outside the range an engine
+    // can sensibly play is brought to its nearer end.
+    m_rate = std::clamp(m_rate, kSlowestRate, kFastestRate);
     m_state = kStateRunning;
     if (!m_cueing)
         applyCommandedState();
@@ -553,6 +554,17 @@ bool CDShowGraph::hasEnded() const
 
 bool CDShowGraph::sendSeek(const Seek& seek)
 {
+    // Above 2x a camera's decoder may not keep up (a 4K recording at 8x is 240 pictures a
+    // second): the renderers then leave out pictures that come too late and tell the decoders
+    // to skip work, as a video sink does, instead of showing every picture later and later. At
+    // the other rates every picture is shown, each in its turn.
+    const bool dropLate = seek.rate > 2.0;
+    for (Channel& channel : m_channels) {
+        if (channel.renderer) {
+            g_object_set(channel.renderer, "qos", gboolean(dropLate), "max-lateness",
+                         gint64(dropLate ? 20 * GST_MSECOND : -1), nullptr);
+        }
+    }
     GstEvent* event = gst_event_new_seek(
         seek.rate, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
         GST_SEEK_TYPE_SET, seek.nanoseconds, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);

@@ -122,6 +122,8 @@ public:
     bool isSeeking() const { return m_seekInFlight || m_queuedSeek.has_value(); }
     IStreamParseControl* StreamParseControl() { return m_parser.get(); }
 
+    static constexpr float kSlowestRate = 0.125f;
+    static constexpr float kFastestRate = 8.0f;
     float rate() const { return m_rate; }
     void setRate(float rate) { m_rate = rate; }
     // Linear gain of our own sound chain: the volume control sets it and never touches the

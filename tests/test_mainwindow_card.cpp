@@ -209,29 +209,63 @@ TEST_F(CardTest, BookmarkAndStepButtonsFindTheirSecond)
     }
 }
 
-TEST_F(CardTest, SpeedLadderMutesAwayFromNormalAndOneXUnmutes)
+TEST_F(CardTest, EverySpeedStepPlaysAtItsCaptionAndSoundPlaysAt1xOnly)
 {
     Open(kFirstLine);
     CxSkinButton* normal = dlg().button(IDC_NORMAL_SPEED);
-    CxSkinButton* faster = dlg().button(IDC_FASTER);
     EXPECT_EQ(normal->text(), QStringLiteral("1x"));
     EXPECT_FALSE(normal->isEnabled());
 
-    h.ClickButton(IDC_FASTER);
-    EXPECT_EQ(normal->text(), QStringLiteral("2x"));
-    EXPECT_EQ(dlg().player().volume(), 0) << "sound is off away from normal speed";
-    h.ClickButton(IDC_FASTER);
-    EXPECT_EQ(normal->text(), QStringLiteral("4x"));
-    EXPECT_FALSE(faster->isEnabled());
-    EXPECT_TRUE(normal->isEnabled());
-    EXPECT_EQ(dlg().player().volume(), 0);
+    // Each press, what the caption says, the rate both cameras play at, and whether sound plays.
+    struct Press
+    {
+        int button;
+        const char* caption;
+        float rate;
+        bool sound;
+    };
+    const Press ladder[] = {
+        {IDC_FASTER, "2x", 2.0f, false},      {IDC_FASTER, "4x", 4.0f, false},
+        {IDC_FASTER, "8x", 8.0f, false},      {IDC_FASTER, "8x", 8.0f, false}, // "+" is spent
+        {IDC_NORMAL_SPEED, "1x", 1.0f, true}, {IDC_SLOWER, "1/2x", 0.5f, false},
+        {IDC_SLOWER, "1/4x", 0.25f, false},   {IDC_SLOWER, "1/8x", 0.125f, false},
+        {IDC_SLOWER, "1/8x", 0.125f, false},  {IDC_FASTER, "1/4x", 0.25f, false},
+        {IDC_FASTER, "1/2x", 0.5f, false},    {IDC_FASTER, "1x", 1.0f, true},
+    };
+    for (const Press& press : ladder) {
+        h.ClickButton(press.button);
+        SCOPED_TRACE(press.caption);
+        EXPECT_EQ(normal->text(), QLatin1String(press.caption));
+        EXPECT_FLOAT_EQ(dlg().session().rate(), press.rate);
+        EXPECT_EQ(dlg().player().volume(), press.sound ? dlg().volume() : 0);
+        EXPECT_EQ(dlg().button(IDC_FASTER)->isEnabled(), press.rate < 8.0f);
+        EXPECT_EQ(dlg().button(IDC_SLOWER)->isEnabled(), press.rate > 0.125f);
+        EXPECT_EQ(normal->isEnabled(), press.rate != 1.0f);
+    }
+    ASSERT_EQ(dlg().uiState(), CCorvaneDlg::Playing);
+    ASSERT_TRUE(h.WaitFor([&] { return !dlg().player().graph()->isSeeking(); }, 5000));
+    EXPECT_FLOAT_EQ(dlg().player().graph()->rate(), 1.0f);
 
-    h.ClickButton(IDC_SOUND); // muted by hand as well
+    // Muted by hand, a trip to 2x and back leaves it muted.
+    h.ClickButton(IDC_SOUND);
+    h.ClickButton(IDC_FASTER);
+    h.ClickButton(IDC_SLOWER);
+    EXPECT_EQ(normal->text(), QStringLiteral("1x"));
+    EXPECT_EQ(dlg().player().volume(), 0) << "the mute button still says the sound is off";
     EXPECT_TRUE(dlg().button(IDC_NO_SOUND)->isVisible());
+
+    // Touching the volume at 2x turns the sound button on, not the sound: 1x brings it.
+    h.ClickButton(IDC_FASTER);
+    QTest::mouseClick(dlg().slider(IDC_VOLUME), Qt::LeftButton, {}, QPoint(50, 7));
+    EXPECT_TRUE(dlg().button(IDC_SOUND)->isVisible());
+    EXPECT_EQ(dlg().player().volume(), 0) << "no sound away from 1x";
+    h.ClickButton(IDC_SLOWER);
+    EXPECT_EQ(dlg().player().volume(), dlg().volume());
+
+    // 1x turns the sound on even after a mute by hand.
+    h.ClickButton(IDC_SOUND);
+    h.ClickButton(IDC_FASTER);
     h.ClickButton(IDC_NORMAL_SPEED);
-    EXPECT_EQ(normal->text(), QStringLiteral("1x"));
-    EXPECT_FALSE(normal->isEnabled());
-    EXPECT_TRUE(faster->isEnabled());
     EXPECT_EQ(dlg().player().volume(), dlg().volume()) << "1x turns the sound on again";
     EXPECT_TRUE(dlg().button(IDC_SOUND)->isVisible());
     EXPECT_FALSE(dlg().button(IDC_NO_SOUND)->isVisible());

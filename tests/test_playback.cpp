@@ -524,7 +524,7 @@ TEST_F(PlaybackTest, HevcRecordingPlaysToItsEndOnBothCamerasWithSound)
     EXPECT_EQ(m_rear.latestFrame().size(), QSize(160, 120));
 }
 
-TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
+TEST_F(PlaybackTest, EveryRateOfTheLadderPlaysAsAskedOnBothCameras)
 {
     ASSERT_TRUE(open("drive.mp4"));
     EXPECT_EQ(m_player.SetRate(0.125f), 1);
@@ -535,22 +535,35 @@ TEST_F(PlaybackTest, RatesAreClampedAndTakeEffectAtRun)
         float requested;
         float played;
     };
-    const Case cases[] = {{0.125f, 0.5f}, {4.0f, 2.0f}, {1.5f, 1.5f}, {1.0f, 1.0f}};
+    const Case cases[] = {{0.125f, 0.125f}, {0.25f, 0.25f}, {0.5f, 0.5f}, {1.0f, 1.0f},
+                          {2.0f, 2.0f},     {4.0f, 4.0f},   {8.0f, 8.0f}, {16.0f, 8.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
-        seekMs(2000);
+        seekMs(1000);
         m_player.SetRate(c.requested);
         ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
         EXPECT_FLOAT_EQ(m_player.graph()->rate(), c.played);
         // Let playback settle, then compare media time with wall time (the engine hears of its
-        // pipeline through the event loop, as the viewer runs it).
+        // pipeline through the event loop, as the viewer runs it); at 8x the 30 s recording
+        // lasts under 4 s.
         WaitFor([] { return false; }, 300);
         const qint64 start = positionMs();
+        const int frontFrames = m_front.frameCount();
+        const int rearFrames = m_rear.frameCount();
         QElapsedTimer wall;
         wall.start();
-        WaitFor([] { return false; }, 1500);
+        WaitFor([] { return false; }, c.played > 4 ? 1000 : 1500);
         const double speed = double(positionMs() - start) / double(wall.elapsed());
         EXPECT_NEAR(speed, c.played, 0.25 * c.played);
+        EXPECT_GT(m_front.frameCount(), frontFrames) << "the front moves";
+        EXPECT_GT(m_rear.frameCount(), rearFrames) << "the rear moves";
+        // The pictures keep up with the position: frames the decoders cannot deliver in time
+        // are left out rather than shown late (a quarter second behind at most, at any rate).
+        const double shownAt = positionMs() / 1000.0;
+        for (VideoFrameTarget* camera : {&m_front, &m_rear}) {
+            const double frameAt = FrameIndexOf(camera->latestFrame()) / 30.0;
+            EXPECT_NEAR(frameAt, shownAt, std::max(0.1, 0.25 * c.played)) << (camera == &m_front ? "front" : "rear");
+        }
         m_player.graph()->Pause();
     }
 }
