@@ -86,6 +86,16 @@ CDShowGraph::CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* re
     InitPlayback();
     m_channels[0].target = front;
     m_channels[1].target = mode >= 2 ? rear : nullptr;
+    for (const Channel& channel : m_channels) {
+        if (!channel.target)
+            continue;
+        connect(channel.target, &VideoFrameTarget::displaySizeChanged, this, [this, target = channel.target.data()] {
+            for (const Channel& shown : m_channels) {
+                if (shown.target == target && shown.frames && !shown.frames->isHeld())
+                    shown.frames->presentAgain();
+            }
+        });
+    }
     m_cueTimeout.setSingleShot(true);
     m_seekTimeout.setSingleShot(true);
     connect(&m_cueTimeout, &QTimer::timeout, this, [this] {

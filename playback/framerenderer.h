@@ -39,6 +39,7 @@ public:
     // Held, frames are kept (for presentAgain and grabs) but not shown: the frames a graph decodes
     // on its way to a start position never reach the window.
     void setHeld(bool held);
+    bool isHeld() const { return m_held.load(); }
 
     // The sequence number of the segment the renderer is in (streaming thread), and of the one the
     // last frame shown belongs to. The callback runs on the streaming thread whenever a frame of

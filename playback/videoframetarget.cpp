@@ -41,8 +41,13 @@ void VideoFrameTarget::clear()
 
 void VideoFrameTarget::setDisplaySize(QSize size)
 {
-    QMutexLocker lock(&m_mutex);
-    m_displaySize = size;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_displaySize == size)
+            return;
+        m_displaySize = size;
+    }
+    emit displaySizeChanged();
 }
 
 QSize VideoFrameTarget::displaySize() const

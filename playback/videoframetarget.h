@@ -35,6 +35,9 @@ public:
 
 signals:
     void frameChanged();
+    // The window showing the frames changed size: a paused picture is wanted again at the new
+    // size, or it would show stretched until the next frame.
+    void displaySizeChanged();
 
 private:
     mutable QMutex m_mutex;

@@ -57,10 +57,13 @@ TEST(VideoView, ShowsTheNewestFrameStretchedToTheView)
     EXPECT_LT(qGreen(shown.pixel(10, 20)), 100);
     EXPECT_NE(shown.pixelColor(399, 299), QColor(Qt::green));
 
-    // After a resize the next RepaintVideo brings a frame at the new size.
-    front->resize(320, 180);
-    player.graph()->RepaintVideo();
-    EXPECT_EQ(front->target()->latestFrame().size(), QSize(320, 180));
+    // Paused, a view made larger or smaller gets the frame again at its new size at once, not the
+    // old one stretched until the next frame.
+    for (const QSize size : {QSize(320, 180), QSize(800, 450)}) {
+        front->resize(size);
+        EXPECT_EQ(front->target()->latestFrame().size(), size);
+    }
+    EXPECT_EQ(rear->target()->latestFrame().size(), QSize(200, 150)) << "the other camera's view kept its size";
     QImage grabbed;
     ASSERT_TRUE(player.GrabFrame(0, grabbed));
     EXPECT_EQ(grabbed.size(), QSize(640, 360)) << "a grab is always at the video's own size";
