@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -118,34 +119,34 @@ void CGraphDlg::DestroyMarkers()
 void CGraphDlg::CreateMarkers()
 {
     const int span = MarkerSpan();
-    const int count = span / kSlotSeconds;
     if (IsAbsent(m_flags) || span < kShortestWithMarkers)
         return;
-    m_setMarkers.assign(count + 1, nullptr);
-    m_emptyMarkers.assign(count + 1, nullptr);
-
     const std::size_t positions = m_xpos ? m_xpos->size() : 0;
-    int id = IDC_MARKER_BASE + 1;
-    int k = 1;
-    // Never at second 0, and never on the last second or the one before it.
-    for (int i = 1; i <= span - 2; ++i) {
-        if (id - IDC_MARKER_BASE > count)
-            break;
-        if (i % kSlotSeconds != 0)
+    // Never at second 0, and never on the last second or the one before it. A slot without a
+    // position keeps its id but gets no markers, so the slots end with the positions.
+    const int lastSecond = static_cast<int>(std::min<std::size_t>(std::size_t(span - 2), positions ? positions - 1 : 0));
+    const int count = lastSecond / kSlotSeconds;
+    if (count <= 0)
+        return;
+    m_setMarkers.assign(std::size_t(count) + 1, nullptr);
+    m_emptyMarkers.assign(std::size_t(count) + 1, nullptr);
+
+    // A marker goes where the panel can show one: a slot landing on the pixel of the marker
+    // before it (a recording of many hours on 720 pixels; a damaged header claiming years) gets
+    // none, so the panel never holds more than two markers a pixel.
+    std::optional<int> lastX;
+    for (int k = 1; k <= count; ++k) {
+        const auto at = static_cast<std::size_t>(k) * kSlotSeconds;
+        const int x = (*m_xpos)[at] - kMarkerHalfWidth;
+        if (lastX && x <= *lastX)
             continue;
-        const auto at = static_cast<std::size_t>(i);
-        // The flags may end early; a slot past their end has no bookmark. A slot without a
-        // position keeps its id but gets no markers.
-        if (at < positions) {
-            const bool bookmarked = at < m_flags->size() && (*m_flags)[at] == 1;
-            const int x = (*m_xpos)[at] - kMarkerHalfWidth;
-            m_setMarkers[k] =
-                CreateMarker(id, x, kSetNormalBitmap, kSetHoverBitmap, kSetMaskBitmap, bookmarked);
-            m_emptyMarkers[k] =
-                CreateMarker(id, x, kEmptyNormalBitmap, kEmptyHoverBitmap, kEmptyMaskBitmap, !bookmarked);
-        }
-        ++id;
-        ++k;
+        lastX = x;
+        // The flags may end early; a slot past their end has no bookmark.
+        const bool bookmarked = at < m_flags->size() && (*m_flags)[at] == 1;
+        const int id = IDC_MARKER_BASE + k;
+        m_setMarkers[k] = CreateMarker(id, x, kSetNormalBitmap, kSetHoverBitmap, kSetMaskBitmap, bookmarked);
+        m_emptyMarkers[k] =
+            CreateMarker(id, x, kEmptyNormalBitmap, kEmptyHoverBitmap, kEmptyMaskBitmap, !bookmarked);
     }
 }
 
@@ -227,12 +228,40 @@ void CGraphDlg::DrawCurve(QPainter& painter, const std::vector<int>& values, boo
 {
     const std::size_t last =
         std::min({static_cast<std::size_t>(m_duration), m_xpos->size() - 1, values.size() - 1});
+    // Seconds that share a pixel column draw one vertical stroke from their lowest to their
+    // highest point, entered at the first and left at the last: those four points draw the same
+    // line as all of them, so the line has at most four points a column however long the
+    // recording (or however long a damaged header says it is).
     QPolygon points;
+    struct Column
+    {
+        int x = 0;
+        int first = 0, top = 0, bottom = 0, last = 0;
+    };
+    std::optional<Column> column;
+    const auto flush = [&] {
+        for (const int y : {column->first, column->top, column->bottom, column->last}) {
+            if (points.isEmpty() || points.back() != QPoint(column->x, y))
+                points << QPoint(column->x, y);
+        }
+    };
     for (std::size_t i = 0; i <= last; ++i) {
         const int height =
             isSpeed ? std::min(static_cast<int>(values[i] * kPixelsPerKmh), kSpeedCeiling) : values[i];
-        points << QPoint((*m_xpos)[i], kHeight - height - kCurveLift);
+        const int x = (*m_xpos)[i];
+        const int y = kHeight - height - kCurveLift;
+        if (column && column->x == x) {
+            column->top = std::min(column->top, y);
+            column->bottom = std::max(column->bottom, y);
+            column->last = y;
+            continue;
+        }
+        if (column)
+            flush();
+        column = Column{x, y, y, y, y};
     }
+    if (column)
+        flush();
     painter.drawPolyline(points);
 }
 

@@ -11,6 +11,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QPainter>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -549,6 +551,56 @@ TEST_F(GraphPanelTest, CurvesPlotSpeedAndShockSecondBySecond)
     EXPECT_EQ(shot.pixelColor(719, 42), kBackground);
     EXPECT_EQ(ColumnsOf(shot, kSpeed), std::make_pair(20, 660));
     EXPECT_EQ(ColumnsOf(shot, kShock), std::make_pair(20, 660));
+}
+
+// Far more seconds than pixels: a ten-hour drive, and a damaged header claiming 2^31 ms. The
+// markers stop at what the width can show and the curves draw what every second would have drawn.
+TEST_F(GraphPanelTest, AVeryLongRecordingKeepsToWhatThePanelCanShow)
+{
+    for (const int duration : {36000, 2147483}) {
+        SCOPED_TRACE(duration);
+        auto r = std::make_unique<Recording>();
+        r->duration = duration;
+        r->xpos.reserve(std::size_t(duration) + 1);
+        r->speed.reserve(std::size_t(duration) + 1);
+        r->shock.reserve(std::size_t(duration) + 1);
+        for (int i = 0; i <= duration; ++i) {
+            r->xpos.push_back(8 + int(qint64(i) * 700 / duration));
+            r->speed.push_back(int(qint64(i) * 7919 % 180));
+            r->shock.push_back(int(qint64(i) * 104729 % 40));
+        }
+        r->flags.assign(std::size_t(duration) + 1, 0);
+        setUp(*r);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QList<CxSkinButton*> markers = m_panel->findChildren<CxSkinButton*>();
+        EXPECT_GT(markers.size(), 0);
+        EXPECT_LE(markers.size(), 2 * CGraphDlg::kWidth);
+        QSet<int> columns;
+        for (const CxSkinButton* marker : markers)
+            columns.insert(marker->x());
+        EXPECT_EQ(2 * columns.size(), markers.size()) << "one pair of markers a column";
+
+        // Every second drawn one by one gives the same picture.
+        QImage expected(m_panel->size(), QImage::Format_RGB32);
+        expected.fill(kBackground);
+        {
+            QPainter painter(&expected);
+            for (const auto& [values, colour, speed] :
+                 {std::tuple{&r->speed, kSpeed, true}, std::tuple{&r->shock, kShock, false}}) {
+                QPolygon all;
+                for (int i = 0; i <= duration; ++i) {
+                    const int height = speed ? std::min(int((*values)[std::size_t(i)] * 0.2), 32) : (*values)[std::size_t(i)];
+                    all << QPoint(r->xpos[std::size_t(i)], 43 - height - 2);
+                }
+                painter.setPen(QPen(colour, 1, Qt::SolidLine));
+                painter.drawPolyline(all);
+            }
+        }
+        for (CxSkinButton* marker : markers)
+            marker->hide();
+        EXPECT_EQ(Shot(m_panel), expected);
+    }
 }
 
 TEST_F(GraphPanelTest, CurvesStopWhereTheirDataStop)
