@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <unordered_map>
+
 namespace talvo {
 namespace {
 
@@ -19,6 +21,8 @@ constexpr char kBlockTag[] = "freeGPS "; // the box type "free" followed by "GPS
 constexpr int kBlockTagAt = 4;
 // An hour of blocks lists 3600 entries in 28 KiB; a box claiming more than this is not read whole.
 constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
+// List entries read past the recording's last second.
+constexpr std::size_t kListSlack = 30;
 // A camera's MP4 has a handful of boxes at the top level and in moov; one whose boxes go on past
 // this is not looked through further.
 constexpr int kMaxBoxesAtOneLevel = 4096;
@@ -224,17 +228,31 @@ std::vector<FreeGpsPosition> FreeGpsPositionsFor(const QString& path, int durati
         return {};
     const QByteArray contents = file.read(std::min(list->second - list->first, kMaxListBytes));
 
-    std::vector<std::optional<FreeGpsRecord>> records;
     const std::vector<FreeGpsBlockRef> blocks = ParseFreeGpsList(contents);
-    records.reserve(blocks.size());
+    // The camera lists one block a second from the recording's start, so entry i holds second i:
+    // past the recording's seconds (and a few more for a list that starts early) an entry can
+    // only repeat or contradict what was read. A damaged list of millions of entries is read no
+    // further, and a block listed many times is read once.
+    const std::size_t wanted =
+        std::min(blocks.size(), static_cast<std::size_t>(std::max(durationSeconds, 0)) + 1 + kListSlack);
+    std::vector<std::optional<FreeGpsRecord>> records;
+    records.reserve(wanted);
+    std::unordered_map<quint64, std::optional<FreeGpsRecord>> readAt;
     char head[kFreeGpsRecordBytes];
-    for (const FreeGpsBlockRef& block : blocks) {
-        std::optional<FreeGpsRecord> record;
-        if (block.size >= kFreeGpsRecordBytes &&
-            block.offset + block.size <= static_cast<quint64>(fileSize) &&
-            file.seek(static_cast<qint64>(block.offset)) && file.read(head, sizeof head) == sizeof head)
-            record = DecodeFreeGpsBlock(QByteArrayView(head, sizeof head));
-        records.push_back(record);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        const FreeGpsBlockRef& block = blocks[i];
+        if (block.size < kFreeGpsRecordBytes || block.offset + block.size > static_cast<quint64>(fileSize)) {
+            records.push_back(std::nullopt);
+            continue;
+        }
+        auto known = readAt.find(block.offset);
+        if (known == readAt.end()) {
+            std::optional<FreeGpsRecord> record;
+            if (file.seek(static_cast<qint64>(block.offset)) && file.read(head, sizeof head) == sizeof head)
+                record = DecodeFreeGpsBlock(QByteArrayView(head, sizeof head));
+            known = readAt.emplace(block.offset, record).first;
+        }
+        records.push_back(known->second);
     }
     return FreeGpsPositions(records, durationSeconds);
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -372,4 +373,46 @@ TEST_F(FreeGpsFile, ADamagedListOrFileGivesWhatIsSoundAndNothingElse)
         EXPECT_EQ(times, c.timesMs) << c.name;
     }
     EXPECT_TRUE(FreeGpsPositionsFor(m_dir.filePath(QStringLiteral("missing.mp4")), 10).empty());
+}
+
+TEST_F(FreeGpsFile, ALongListIsReadNoFurtherThanTheRecordingsSeconds)
+{
+    Mp4 good;
+    for (quint32 s = 0; s < 3; ++s)
+        good.blocks.push_back(blockAt(s));
+    const QByteArray goodBytes = good.bytes();
+    const quint32 firstBlock = static_cast<quint32>(goodBytes.indexOf("freeGPS ") - 4);
+    const auto listing = [&good](std::vector<std::pair<quint32, quint32>> entries) {
+        Mp4 m = good;
+        m.entries = std::move(entries);
+        return m.bytes();
+    };
+
+    // Two million entries of one block (16 MB of list): one block read, one position. A stall
+    // of seconds (a seek and a read per entry) fails the bound.
+    std::vector<std::pair<quint32, quint32>> repeated(2'000'000, {firstBlock, 256});
+    const QString repeatedFile = write(listing(std::move(repeated)));
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<quint32> times;
+    for (const FreeGpsPosition& p : FreeGpsPositionsFor(repeatedFile, 10))
+        times.push_back(p.timeMs);
+    EXPECT_EQ(times, std::vector<quint32>{0});
+    EXPECT_LT(timer.elapsed(), 4000) << "stalled";
+
+    // Entries past the recording's seconds are not read: a block listed at entry 100 of a 10 s
+    // recording would give second 1 after seconds 0, but it is never looked at.
+    std::vector<std::pair<quint32, quint32>> late(100, {firstBlock + 100, 256}); // no record there
+    late.front() = {firstBlock, 256};
+    late.push_back({firstBlock + 256, 256});
+    times.clear();
+    for (const FreeGpsPosition& p : FreeGpsPositionsFor(write(listing(late)), 10))
+        times.push_back(p.timeMs);
+    EXPECT_EQ(times, std::vector<quint32>{0});
+    late.resize(5);
+    late.push_back({firstBlock + 256, 256});
+    times.clear();
+    for (const FreeGpsPosition& p : FreeGpsPositionsFor(write(listing(late)), 10))
+        times.push_back(p.timeMs);
+    EXPECT_EQ(times, (std::vector<quint32>{0, 1000})) << "within the seconds it is read";
 }
