@@ -88,7 +88,11 @@ qint32 CurrentScanStamp()
     return static_cast<qint32>(QDateTime::currentSecsSinceEpoch());
 }
 
-CatalogueScanner::CatalogueScanner(StampSource stampSource) : m_stampSource(std::move(stampSource)) {}
+CatalogueScanner::CatalogueScanner(StampSource stampSource) : m_stampSource(std::move(stampSource))
+{
+    // A stopped scan does not sit out another program's lock on a folder's database.
+    m_db.setStopFlag(&m_cancelled);
+}
 
 int CatalogueScanner::ScanRecordings(const QString& root, RecordingCatalogue& catalogue)
 {

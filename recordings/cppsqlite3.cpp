@@ -170,7 +170,7 @@ void CppSQLite3DB::open(const QString& path)
         throw CppSQLite3Exception(result, message);
     }
     m_db = db;
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    sqlite3_busy_handler(m_db, &CppSQLite3DB::onBusy, this);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
@@ -181,7 +181,19 @@ void CppSQLite3DB::open(const QString& path)
 int CppSQLite3DB::onProgress(void* self)
 {
     auto* db = static_cast<CppSQLite3DB*>(self);
-    return ++db->m_work > db->m_workLimit ? 1 : 0;
+    return ++db->m_work > db->m_workLimit || db->stopped() ? 1 : 0;
+}
+
+int CppSQLite3DB::onBusy(void* self, int waits)
+{
+    // Short naps instead of SQLite's own timeout, so that a stop is heard within one of them
+    // rather than after the whole wait (a minute per locked file when closing during a scan).
+    constexpr int kNapMs = 20;
+    const auto* db = static_cast<const CppSQLite3DB*>(self);
+    if (db->stopped() || qint64(waits) * kNapMs >= db->m_busyTimeoutMs)
+        return 0;
+    sqlite3_sleep(kNapMs);
+    return 1;
 }
 
 void CppSQLite3DB::close()

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 #include <initializer_list>
 
 struct sqlite3;
@@ -95,6 +97,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
 
     void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    // A flag (another thread's "stop") that ends a wait for a locked file, and a statement under
+    // way, as soon as it is set: the statement then fails as a busy or interrupted one.
+    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
     // For tests: a smaller bound on each statement's work (in kWorkUnitSteps).
     void setWorkLimit(int units) { m_workLimit = units; }
     int busyTimeout() const { return m_busyTimeoutMs; }
@@ -116,11 +121,14 @@ private:
     sqlite3_stmt* compile(const QString& sql, std::initializer_list<QString> textParameters);
 
     static int onProgress(void* self);
+    static int onBusy(void* self, int waits);
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
 
     sqlite3* m_db = nullptr;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     int m_workLimit = kDefaultWorkLimit;
     int m_work = 0; // units the running statement has used
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 } // namespace talvo

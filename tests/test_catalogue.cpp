@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -416,6 +420,33 @@ TEST_F(CatalogueTest, FoldersBehindLinksAreListedButNothingThereIsWrittenOrDelet
     EXPECT_EQ(infoRows(outside + QLatin1String("Recordings/info")), before);
     EXPECT_TRUE(QFile::exists(outside + QLatin1String("Bare/info")));
     EXPECT_TRUE(QFileInfo(m_root + QLatin1String("Bare")).isSymLink());
+}
+
+TEST_F(CatalogueTest, StoppingAScanEndsItsWaitForALockedDatabase)
+{
+    touch(QStringLiteral("Locked/H130512_142233_N.mp4"));
+    makeInfo(m_root + QLatin1String("Locked/info"),
+             {QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )")});
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {m_root + QLatin1String("Locked/info")});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+
+    // The scan waits its full minute for the lock unless it is stopped; stopped, it ends within
+    // a moment (the bound allows for a slow machine, not for the minute).
+    CatalogueScanner scanner([] { return kStamp; });
+    QElapsedTimer timer;
+    timer.start();
+    std::thread scan([&] { scanner.ScanRecordings(m_root, m_catalogue); });
+    QThread::msleep(500);
+    scanner.Cancel();
+    scan.join();
+    EXPECT_LT(timer.elapsed(), 10000) << "the stop was not heard while waiting for the lock";
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(infoRows(m_root + QLatin1String("Locked/info")),
+              QStringList({QStringLiteral("memo|991231235959|gone|5")}));
 }
 
 TEST_F(CatalogueTest, AStoppedScanTouchesNoDatabase)
