@@ -61,7 +61,7 @@ void VideoWindows::ShowSecond(bool twoCameras)
 void VideoWindows::PlaceSecond()
 {
     if (m_second)
-        m_second->PlaceBy(m_window->frameGeometry().topLeft());
+        m_second->PlaceBy(m_window->frameGeometry());
 }
 
 void VideoWindows::HideAll()

@@ -3,6 +3,7 @@
 #include "map/csmallmapdlg.h"
 #include "map/mapowner.h"
 #include "skin/cxskinbutton.h"
+#include "skin/dockplace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,7 +61,9 @@ CLargeMapDlg::~CLargeMapDlg() = default;
 
 QRect CLargeMapDlg::Placement(const QRect& ownerRect)
 {
-    return QRect(ownerRect.left() - kWidth - 1, ownerRect.top(), kWidth, kHeight);
+    // Left of the main window; on its right, or over it, where the screen has no room there.
+    const QRect wanted(ownerRect.left() - kWidth - 1, ownerRect.top(), kWidth, kHeight);
+    return DockedOnScreen(wanted, ownerRect, ScreenAreaOf(ownerRect));
 }
 
 bool CLargeMapDlg::isDocked() const

@@ -6,6 +6,7 @@
 #include "playback/cqrxvideoview.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
+#include "skin/dockplace.h"
 #include "skin/skinimages.h"
 
 #include <QKeyEvent>
@@ -165,16 +166,20 @@ QPoint CVideo2Dlg::Placement(const QPoint& ownerTopLeft)
     return ownerTopLeft + kExpandedOffset;
 }
 
-void CVideo2Dlg::PlaceBy(const QPoint& ownerTopLeft)
+void CVideo2Dlg::PlaceBy(const QRect& ownerFrame)
 {
-    if (const std::optional<QRect> place = PlacementFor(ownerTopLeft, m_expanded, m_enlarged, m_docked))
-        move(place->topLeft());
+    std::optional<QRect> place = PlacementFor(ownerFrame.topLeft(), m_expanded, m_enlarged, m_docked);
+    if (!place)
+        return;
+    if (m_expanded && m_enlarged)
+        place = talvo::DockedOnScreen(*place, ownerFrame, talvo::ScreenAreaOf(ownerFrame));
+    move(place->topLeft());
 }
 
 void CVideo2Dlg::PlaceByOwner()
 {
     if (const QWidget* owner = parentWidget())
-        PlaceBy(owner->window()->frameGeometry().topLeft());
+        PlaceBy(owner->window()->frameGeometry());
 }
 
 void CVideo2Dlg::LayOut()

@@ -76,8 +76,10 @@ public:
                                              bool docked);
     // The expanded window's top-left corner: (left + 586, top + 306).
     static QPoint Placement(const QPoint& ownerTopLeft);
-    // Moves the window where PlacementFor puts it now; the owner calls it whenever it moves.
-    void PlaceBy(const QPoint& ownerTopLeft);
+    // Moves the window where PlacementFor puts it now; the owner calls it whenever it moves. The
+    // enlarged window docks on the owner's other side, or over it, where the owner's screen has
+    // no room beside it.
+    void PlaceBy(const QRect& ownerFrame);
 
 signals:
     // The title was clicked: the owner toggles the rear camera's mirror.

@@ -18,6 +18,7 @@
 #include "skin/caboutdlg.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
+#include "skin/dockplace.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -225,8 +226,11 @@ TEST_F(CommandsTest, TheSecondWindowFollowsTheMainWindowByItsLayout)
 
     MainWindowHarness::Click(rear->button(1068)); // restore
     MainWindowHarness::Click(rear->button(1066)); // enlarge beside the window
-    EXPECT_EQ(rear->geometry(), *expected());
-    EXPECT_EQ(rear->geometry().topLeft(), dlg().frameGeometry().topLeft() + QPoint(1025, 0));
+    // A 1280 x 800 screen has no room for it on either side of the main window: it stays on
+    // the screen, over the main window's right part.
+    const QRect screen = ScreenAreaOf(dlg().frameGeometry());
+    EXPECT_TRUE(screen.contains(rear->geometry()));
+    EXPECT_EQ(rear->geometry(), DockedOnScreen(*expected(), dlg().frameGeometry(), screen));
 }
 
 TEST_F(CommandsTest, MarkerClickAsksAndWritesTheBookmarkToTheCard)

@@ -8,6 +8,7 @@
 #include "map/csmallmapdlg.h"
 #include "map/mapowner.h"
 #include "skin/cxskinbutton.h"
+#include "skin/dockplace.h"
 #include "tests/maptestutil.h"
 
 #include <QDir>
@@ -410,6 +411,16 @@ TEST_F(MapWindows, LockedLargeWindowStaysUnlockSnapsItBack)
     EXPECT_EQ(owner().moves, moves + 1);
     EXPECT_TRUE(large().isDocked());
     EXPECT_EQ(large().geometry(), QRect(650 - 501, 80, 500, 600));
+
+    // The main window at the screen's top left leaves no room on its left: docked, the map stays
+    // on the screen (on the right when there is room, else over the main window).
+    owner().rect.moveTo(0, 0);
+    owner().OnOwnerMove();
+    const QRect screen = ScreenAreaOf(owner().rect);
+    EXPECT_TRUE(screen.contains(large().geometry())) << "not a sliver at the screen's edge";
+    EXPECT_EQ(large().geometry(), DockedOnScreen(QRect(-501, 0, 500, 600), owner().rect, screen));
+    owner().rect.moveTo(650, 80);
+    owner().OnOwnerMove();
 
     // Every showing starts docked.
     large().lockButton()->click();

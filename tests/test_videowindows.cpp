@@ -9,6 +9,7 @@
 #include "playback/cvideo2dlg.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
+#include "skin/dockplace.h"
 #include "skin/skinimages.h"
 
 #include <QApplication>
@@ -107,6 +108,14 @@ protected:
     }
 
     QPoint ownerCorner() const { return m_owner.frameGeometry().topLeft(); }
+    // Where a place beside the owner ends up on the owner's screen (enlarged, the window is
+    // wider than the room beside the owner on the test screen).
+    QRect onScreen(const QRect& beside) const
+    {
+        return beside.left() - m_owner.frameGeometry().left() > 1000
+                   ? DockedOnScreen(beside, m_owner.frameGeometry(), ScreenAreaOf(m_owner.frameGeometry()))
+                   : beside;
+    }
     void clickButtons(const std::vector<int>& ids)
     {
         for (const int id : ids)
@@ -227,7 +236,7 @@ TEST_F(Video2Test, EachLayoutPlacesTheWindowAndItsParts)
         SCOPED_TRACE(c.name);
         fresh();
         clickButtons(c.clicks);
-        EXPECT_EQ(m_window->geometry(), c.window.translated(ownerCorner()));
+        EXPECT_EQ(m_window->geometry(), onScreen(c.window.translated(ownerCorner())));
         EXPECT_EQ(m_window->view()->geometry(), c.view);
         EXPECT_TRUE(m_window->view()->isVisibleTo(m_window.get()));
         EXPECT_EQ(m_window->caption()->geometry(), c.caption);
@@ -273,11 +282,11 @@ TEST_F(Video2Test, PlacementFollowsTheLayout)
 
     // The owner moved: the window follows, except when enlarged and detached.
     m_owner.move(60, 40);
-    m_window->PlaceBy(ownerCorner());
+    m_window->PlaceBy(m_owner.frameGeometry());
     EXPECT_EQ(m_window->pos(), ownerCorner() + QPoint(586, 306));
     clickButtons({CVideo2Dlg::IDC_ZOOM, CVideo2Dlg::IDC_DETACH});
     m_window->move(200, 100);
-    m_window->PlaceBy(ownerCorner() + QPoint(10, 10));
+    m_window->PlaceBy(m_owner.frameGeometry().translated(10, 10));
     EXPECT_EQ(m_window->pos(), QPoint(200, 100));
 }
 
@@ -320,7 +329,8 @@ TEST_F(Video2Test, AttachPlacesTheWindowBesideTheOwnerAtOnce)
     click(m_window->button(CVideo2Dlg::IDC_ATTACH));
     EXPECT_TRUE(m_window->isDocked());
     EXPECT_EQ(attached.count(), 1);
-    EXPECT_EQ(m_window->geometry(), QRect(ownerCorner() + QPoint(1025, 0), QSize(664, 537)));
+    EXPECT_EQ(m_window->geometry(), onScreen(QRect(ownerCorner() + QPoint(1025, 0), QSize(664, 537))));
+    EXPECT_TRUE(ScreenAreaOf(m_owner.frameGeometry()).contains(m_window->geometry()));
     EXPECT_TRUE(m_window->button(CVideo2Dlg::IDC_ZOOM)->isVisible());
     EXPECT_TRUE(m_window->button(CVideo2Dlg::IDC_DETACH)->isVisible());
     EXPECT_FALSE(m_window->button(CVideo2Dlg::IDC_ATTACH)->isVisible());
