@@ -1,5 +1,5 @@
 #pragma once
-// The viewer's own settings file, read and written with the rules of Windows private-profile files:
+// The viewer's own settings file, read and written with the usual rules of INI files:
 // section and key names match without regard to case, values are trimmed (and unquoted), an absent
 // or empty value reads as the caller's default, and a write changes one line and keeps the rest.
 

@@ -334,7 +334,7 @@ QString twoDigitLine(const SettingsValue& value, QStringView explanation)
 
 bool IsCardRootFolder(QStringView folder, QStringView mountRoot)
 {
-    if (folder.size() == 3)
+    if (folder.size() == 3 && folder[0].isLetter() && folder[1] == u':' && (folder[2] == u'\\' || folder[2] == u'/'))
         return true;
     if (mountRoot.isEmpty() || folder.isEmpty())
         return false;

@@ -37,8 +37,8 @@ struct SettingsPaths
     QString clockFile;
 };
 
-// A folder is a card root when it is the root of its mounted file system, or, as a drive root is
-// written on Windows ("E:\"), exactly three characters long.
+// A folder is a card root when it is the root of its mounted file system (a card the system
+// mounted), or a drive root written with its letter ("E:\\", as a card's files may name it).
 bool IsCardRootFolder(QStringView folder, QStringView mountRoot);
 
 // The files of a settings folder: under "SETUP" on a card root, in the folder itself otherwise.

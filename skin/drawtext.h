@@ -1,6 +1,6 @@
 #pragma once
-// Caption formats as the skin states them (the flag values of the classic DrawText call) and how
-// they map to Qt's text flags.
+// Caption formats as the skin states them (alignment and line-breaking bits, the values the
+// skin's tables use) and how they map to Qt's text flags.
 
 #include <QRect>
 #include <QString>

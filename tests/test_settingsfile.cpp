@@ -87,7 +87,8 @@ TEST(SettingsPaths, CardRootGetsSetupFolder)
          u"/media/u/CARD/DCIM/time.cfg"},
         {u"/media/u/CARD2/", u"/media/u/CARD", u"", u"/media/u/CARD2/setup.cfg", u"/media/u/CARD2/time.cfg"},
         {u"/", u"/", u"/SETUP", u"/SETUP/setup.cfg", u"/SETUP/time.cfg"},
-        {u"/a/", u"/", u"/a/SETUP", u"/a/SETUP/setup.cfg", u"/a/SETUP/time.cfg"}, // three characters
+        {u"/a/", u"/", u"", u"/a/setup.cfg", u"/a/time.cfg"}, // three characters are no root
+        {u"cd/", u"/", u"", u"cd/setup.cfg", u"cd/time.cfg"},
         {u"/ab/", u"/", u"", u"/ab/setup.cfg", u"/ab/time.cfg"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "settingstestutil.h"
 
 #include <QDir>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -175,18 +176,32 @@ TEST_F(SettingsSequenceTest, SaveSetsOrClearsTheCameraClock)
 
 TEST_F(SettingsSequenceTest, CardRootSavesIntoSetupFolder)
 {
-    // A three-character folder stands for a card root without mounting one.
+    // A mounted file system's root stands for a card's: the memory file system most systems
+    // mount at /dev/shm, when it is there and holds no SETUP folder of its own.
+    const QString root = QStringLiteral("/dev/shm/");
+    const QStorageInfo storage(root);
+    if (!storage.isValid() || QDir::cleanPath(storage.rootPath()) != QDir::cleanPath(root) ||
+        QFileInfo::exists(root + QStringLiteral("SETUP")))
+        GTEST_SKIP() << "no file system mounted at /dev/shm to stand for a card";
+    m_box.answers = {kIdOk};
+    m_record.setSystemTime(true, kMorning);
+    const bool saved = SaveDeviceSettings(root, m_record, m_context);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(root + QStringLiteral("SETUP/setup.cfg")), EnglishSettingsBytes(m_record));
+    EXPECT_EQ(ReadBytes(root + QStringLiteral("SETUP/time.cfg")), QByteArrayLiteral("24/03/05\r\n07:08:09"));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("setup.cfg")));
+    QDir(root + QStringLiteral("SETUP")).removeRecursively();
+
+    // A folder of three characters is no card root: its files are its own.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("cd")));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     m_box.answers = {kIdOk};
-    m_record.setSystemTime(true, kMorning);
-    const bool saved = SaveDeviceSettings(QStringLiteral("cd/"), m_record, m_context);
+    const bool savedInFolder = SaveDeviceSettings(QStringLiteral("cd/"), m_record, m_context);
     QDir::setCurrent(previous);
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(ReadBytes(file("cd/SETUP/setup.cfg")), EnglishSettingsBytes(m_record));
-    EXPECT_EQ(ReadBytes(file("cd/SETUP/time.cfg")), QByteArrayLiteral("24/03/05\r\n07:08:09"));
-    EXPECT_FALSE(QFileInfo::exists(file("cd/setup.cfg")));
+    EXPECT_TRUE(savedInFolder);
+    EXPECT_EQ(ReadBytes(file("cd/setup.cfg")), EnglishSettingsBytes(m_record));
+    EXPECT_FALSE(QFileInfo::exists(file("cd/SETUP")));
 }
 
 TEST_F(SettingsSequenceTest, EnglishFileThatCannotBeWrittenStopsTheSave)
