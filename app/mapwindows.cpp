@@ -28,12 +28,25 @@ MapWindows::MapWindows(QWidget* window, IPlayerKeys* keys, const AppPaths& paths
 
 void MapWindows::Create(const MapTileSettings& tiles)
 {
+    m_tiles = tiles;
     m_small = new CSmallMapDlg(this, tiles, m_window);
     m_large = new CLargeMapDlg(this, tiles, m_window, false);
-    // The report's map loads once the maps the user sees have their pages.
-    m_captureMap = new CCaptureMapDlg(m_tempFolder, tiles, m_window, false);
-    QObject::connect(m_captureMap, &CCaptureMapDlg::pageLoaded, m_window,
-                     [this] { DeleteMapFilesWhenLoaded(); });
+}
+
+CCaptureMapDlg* MapWindows::EnsureCaptureMap(int languageIndex)
+{
+    if (m_captureMap)
+        return m_captureMap;
+    // A third browser page costs as much memory as the other two maps together: it is made for
+    // the first report, not at start-up. The page's files went once the other maps had loaded.
+    ExtractMapFiles(m_driveRoot, languageIndex);
+    m_captureMap = new CCaptureMapDlg(m_tempFolder, m_tiles, m_window, false);
+    QObject::connect(m_captureMap, &CCaptureMapDlg::pageLoaded, m_window, [this] {
+        m_filesPending = true;
+        DeleteMapFilesWhenLoaded();
+    });
+    m_captureMap->StartLoading();
+    return m_captureMap;
 }
 
 void MapWindows::Destroy()
@@ -116,11 +129,9 @@ void MapWindows::PlaceSmallMap()
 void MapWindows::EndStartupDelay()
 {
     m_startupDelay = kStartupDelayDone;
-    // Without a small map page by now, the large one and the report's map load anyway.
+    // Without a small map page by now, the large one loads anyway.
     if (m_large)
         m_large->StartLoading();
-    if (m_captureMap)
-        m_captureMap->StartLoading();
 }
 
 QString MapWindows::mapTempFolder() const
@@ -135,7 +146,6 @@ void MapWindows::AddStartupDelay()
     // the first map the user sees.
     if (m_large)
         m_large->StartLoading();
-    StartCaptureMapWhenMapsReady();
     DeleteMapFilesWhenLoaded();
 }
 
@@ -143,12 +153,6 @@ void MapWindows::DeleteMapFiles()
 {
     m_filesPending = true;
     DeleteMapFilesWhenLoaded();
-}
-
-void MapWindows::StartCaptureMapWhenMapsReady()
-{
-    if (m_captureMap && (!m_large || m_large->isPageReady()))
-        m_captureMap->StartLoading();
 }
 
 void MapWindows::DeleteMapFilesWhenLoaded()

@@ -1,14 +1,15 @@
 #pragma once
 // The main window's three map windows (the small one over the video, the large one beside the
-// window, and the report's map that never shows) with what they share: the view texts the pages
-// report, the start-up delay counter and the map page's files in the temp folder. It is the map
-// windows' owner; their keys run the main window's player commands.
+// window, and the report's map that never shows, made for the first report) with what they
+// share: the view texts the pages report, the start-up delay counter and the map page's files in
+// the temp folder. It is the map windows' owner; their keys run the main window's player commands.
 
 #include "capture/ccapturemapdlg.h"
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
 #include "map/mapaddress.h"
 #include "map/mapowner.h"
+#include "map/maptiles.h"
 
 #include <QPointer>
 #include <QString>
@@ -34,7 +35,11 @@ public:
     // The windows go with the main window's close.
     void Destroy();
 
+    // The report's map: null until the first print job asks for it.
     CCaptureMapDlg* captureMap() const { return m_captureMap; }
+    // Makes the report's map when it is not there yet (its page files put back in the temp
+    // folder for it) and starts its page loading. A viewer that never prints never holds it.
+    CCaptureMapDlg* EnsureCaptureMap(int languageIndex);
     // The map window in use: the small one, or the large one once the user switched to it.
     QWidget* mapInUse() const;
     // Shows the map in use unless MAP is 0 or it shows already.
@@ -50,7 +55,7 @@ public:
     void FollowActivation(bool active);
     // Timer 6: the small map over the video area, shown as MAP says.
     void PlaceSmallMap();
-    // Timer 5: the start-up delay is over; the large map and the report's map load anyway.
+    // Timer 5: the start-up delay is over; the large map loads anyway.
     void EndStartupDelay();
     // What the main window does when it moved besides docking the maps.
     void setOwnerMoved(std::function<void()> moved) { m_ownerMoved = std::move(moved); }
@@ -79,7 +84,6 @@ public:
     void StepFrame(int frames) override { m_keys->StepFrame(frames); }
 
 private:
-    void StartCaptureMapWhenMapsReady();
     void DeleteMapFilesWhenLoaded();
 
     QWidget* m_window;
@@ -91,6 +95,7 @@ private:
     QPointer<CSmallMapDlg> m_small;
     QPointer<CLargeMapDlg> m_large;
     QPointer<CCaptureMapDlg> m_captureMap;
+    MapTileSettings m_tiles;
     MapViewState m_view;
     int m_startupDelay = 0;
     // The small map asked for the map page's files to go while the large map still loads them.

@@ -67,7 +67,8 @@ void PrintJob::Start()
     m_pictureFailures.clear();
 
     m_mapWaits = 0;
-    if (!tables.gps.empty() && w.captureMap()) {
+    // The report's map is made for the first report of a recording with positions.
+    if (!tables.gps.empty() && w.maps().EnsureCaptureMap(w.languageIndex())) {
         w.captureMap()->show();
         const std::size_t s = static_cast<std::size_t>(std::max(0, w.currentSecond()));
         const GeoPoint fix = s < tables.gps.size() ? tables.gps[s] : GeoPoint();

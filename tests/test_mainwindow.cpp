@@ -213,30 +213,31 @@ TEST(MainWindowMaps, TheMapsLoadOneAfterAnotherAndTheFilesStayUntilAllHaveThem)
     talvo::test::MainWindowHarness h;
     CCorvaneDlg& dlg = h.window();
     ASSERT_NE(dlg.largeMap(), nullptr);
-    ASSERT_NE(dlg.captureMap(), nullptr);
+    EXPECT_EQ(dlg.captureMap(), nullptr) << "the report's map is made for the first report";
     EXPECT_FALSE(dlg.largeMap()->isLoadStarted()) << "the first page the user sees loads alone";
-    EXPECT_FALSE(dlg.captureMap()->isLoadStarted());
 
     ASSERT_TRUE(h.WaitFor([&] { return dlg.smallMap()->isPageReady(); }, 30000));
     EXPECT_TRUE(dlg.largeMap()->isLoadStarted());
     const QString page = h.paths().driveRoot + QStringLiteral("temp/_map.html");
     if (!dlg.largeMap()->isPageReady()) {
         // The small map is done with the files (its clean-up asks now), the large one is not.
-        EXPECT_FALSE(dlg.captureMap()->isLoadStarted()) << "the report's map comes last";
         dlg.maps().DeleteMapFiles();
         EXPECT_TRUE(QFile::exists(page));
     }
-    ASSERT_TRUE(h.WaitFor([&] { return dlg.largeMap()->isPageReady(); }, 30000));
-    EXPECT_TRUE(dlg.captureMap()->isLoadStarted());
-    if (!dlg.captureMap()->isPageLoaded()) {
-        dlg.maps().DeleteMapFiles();
-        EXPECT_TRUE(QFile::exists(page)) << "the report's map still needs them";
-    }
     // Asked for while a page still loads, the files go once it has them.
-    ASSERT_TRUE(h.WaitFor([&] { return dlg.captureMap()->isPageLoaded(); }, 30000));
+    ASSERT_TRUE(h.WaitFor([&] { return dlg.largeMap()->isPageReady(); }, 30000));
     dlg.maps().DeleteMapFiles();
     EXPECT_FALSE(QFile::exists(page));
     EXPECT_GE(dlg.maps().startupDelay(), 2);
+    EXPECT_EQ(dlg.captureMap(), nullptr) << "still none without a report";
+
+    // The first report makes it: its files come back for it and go once its page has them.
+    CCaptureMapDlg* capture = dlg.maps().EnsureCaptureMap(dlg.languageIndex());
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(capture->isLoadStarted());
+    EXPECT_TRUE(QFile::exists(page));
+    ASSERT_TRUE(h.WaitFor([&] { return capture->isPageLoaded() && !QFile::exists(page); }, 30000));
+    EXPECT_EQ(dlg.maps().EnsureCaptureMap(dlg.languageIndex()), capture) << "one for the viewer's life";
 }
 
 // Every control of the window sits at its place and shows its own picture: the window's pixels in a

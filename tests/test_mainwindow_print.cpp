@@ -287,7 +287,7 @@ TEST_F(PrintTest, RecordingWithoutGpsShowsNoMapAndNoGpsInfo)
     h.ClickButton(IDC_PAUSE);
     h.ClickButton(IDC_PRINT);
     ASSERT_TRUE(h.WaitFor([&] { return dlg().printJob().printWindow() != nullptr; }, 10000));
-    EXPECT_FALSE(dlg().captureMap()->isVisible());
+    EXPECT_TRUE(!dlg().captureMap() || !dlg().captureMap()->isVisible());
     const QByteArray bytes = PageBytes();
     ASSERT_FALSE(bytes.isEmpty());
     const QString text = TextOf(bytes);
