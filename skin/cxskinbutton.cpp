@@ -310,13 +310,21 @@ void CxSkinButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(TextColourFor(now), 1, Qt::DotLine));
         painter.drawRect(focus.adjusted(0, 0, -1, -1));
     }
-    const int inset = m_focusMargin + 2;
-    const QRect caption = rect().adjusted(inset, m_textOffset, -inset, 0);
-    const int format = m_textFormat == 0 ? (talvo::DT_CENTER | talvo::DT_VCENTER | talvo::DT_SINGLELINE)
-                                         : (m_textFormat | talvo::DT_SINGLELINE);
     painter.setPen(TextColourFor(now));
     painter.setFont(font());
-    talvo::DrawSkinText(painter, caption, format, text());
+    talvo::DrawSkinText(painter, captionRect(), captionFormat(), text());
+}
+
+QRect CxSkinButton::captionRect() const
+{
+    const int inset = m_focusMargin + 2;
+    return rect().adjusted(inset, m_textOffset, -inset, 0);
+}
+
+int CxSkinButton::captionFormat() const
+{
+    return m_textFormat == 0 ? (talvo::DT_CENTER | talvo::DT_VCENTER | talvo::DT_SINGLELINE)
+                             : (m_textFormat | talvo::DT_SINGLELINE);
 }
 
 void CxSkinButton::resizeEvent(QResizeEvent* event)

@@ -46,6 +46,9 @@ public:
     static Type TypeFromStyle(int style);
 
     Type type() const { return m_type; }
+    // Where the caption is drawn and with which format (one line always).
+    QRect captionRect() const;
+    int captionFormat() const;
     void setType(Type type);
     int controlId() const { return m_id; }
     void setControlId(int id) { m_id = id; }

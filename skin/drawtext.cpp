@@ -1,6 +1,11 @@
 #include "skin/drawtext.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace talvo {
 
@@ -27,12 +32,38 @@ int QtTextFlags(int format)
     return flags;
 }
 
+bool TextFits(const QFont& font, const QRect& rect, int format, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    const int flags = QtTextFlags(format);
+    if (flags & Qt::TextSingleLine)
+        return metrics.horizontalAdvance(text) <= rect.width();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, rect.width(), 1 << 20), flags, text);
+    return needed.width() <= rect.width() && needed.height() <= rect.height();
+}
+
+QFont FittedFont(const QFont& font, const QRect& rect, int format, const QString& text)
+{
+    if (text.isEmpty() || rect.isEmpty() || TextFits(font, rect, format, text))
+        return font;
+    const int full = QFontInfo(font).pixelSize();
+    const int smallest = std::max(1, int(std::ceil(full * kSmallestTextScale)));
+    QFont fitted = font;
+    for (int size = full - 1; size >= smallest; --size) {
+        fitted.setPixelSize(size);
+        if (TextFits(fitted, rect, format, text))
+            return fitted;
+    }
+    return fitted;
+}
+
 void DrawSkinText(QPainter& painter, const QRect& rect, int format, const QString& text)
 {
     if (text.isEmpty() || rect.isEmpty())
         return;
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setFont(FittedFont(painter.font(), rect, format, text));
     painter.drawText(rect, QtTextFlags(format), text);
     painter.restore();
 }

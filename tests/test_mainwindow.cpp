@@ -1,6 +1,7 @@
 // The main window's start and its close command.
 #include "app/ccorvanedlg.h"
 #include "app/mainlayout.h"
+#include "captionfit.h"
 #include "capture/ccapturemapdlg.h"
 #include "core/inifile.h"
 #include "core/tempfiles.h"
@@ -333,6 +334,23 @@ TEST_P(LayoutTest, EveryControlShowsItsArtworkAtItsPlace)
     const QString shots = QStringLiteral(TALVO_MAINWINDOW_SCREENSHOTS);
     QDir().mkpath(shots);
     window.save(shots + QStringLiteral("/start-%1.png").arg(QLatin1String(GetParam())));
+}
+
+// Every caption of the window, in both languages, shows whole: a label longer than its field
+// ("Ave./Max. Speed :", the Korean event category) is drawn a little smaller instead of cut.
+TEST_P(LayoutTest, EveryCaptionFitsItsField)
+{
+    talvo::test::MainWindowHarness h(GetParam());
+    CCorvaneDlg& dlg = h.window();
+    talvo::test::ExpectCaptionsFit(&dlg);
+    // The categories' buttons in both their states, the speed step in every caption.
+    for (const int id : {layout::IDC_NORMAL_UNCHECK, layout::IDC_EVENT_UNCHECK, layout::IDC_USER_UNCHECK})
+        talvo::test::ExpectCaptionsFit(dlg.button(id));
+    for (const layout::SpeedStep& step : layout::kSpeedLadder) {
+        CxSkinButton* speed = dlg.button(layout::IDC_NORMAL_SPEED);
+        talvo::test::ExpectCaptionFits(QStringLiteral("speed step"), speed->font(), speed->captionRect(),
+                                       speed->captionFormat(), QString::fromLatin1(step.caption));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LayoutTest, testing::Values("en", "ko"));

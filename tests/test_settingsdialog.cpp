@@ -1,6 +1,7 @@
 // The settings dialog and the time-zone chooser driven with simulated clicks: what each control
 // stores in the record, what the page shows, which questions come up and when the dialog stays
 // open. Questions and the folder browser are answered by stand-ins; the chooser runs for real.
+#include "captionfit.h"
 #include "core/inifile.h"
 #include "core/viewersettings.h"
 #include "i18n/labels.h"
@@ -732,6 +733,7 @@ TEST_F(SettingsDialogTest, PageInEnglishAndKorean)
         click(dialog->button(1112)); // offers the chooser: every control of the page is up
         dialog->ApplyChosenTimeZone(9);
         checkPage(*dialog);
+        talvo::test::ExpectCaptionsFit(dialog.get());
         EXPECT_EQ(dialog->itemNameLabel(kItemFrameRate)->text(), SettingsItemName(kItemFrameRate, language));
         saveScreenshot(*dialog, language == kLanguageEnglish ? QStringLiteral("settings-english.png")
                                                              : QStringLiteral("settings-korean.png"));
@@ -741,6 +743,7 @@ TEST_F(SettingsDialogTest, PageInEnglishAndKorean)
         chooser.setButtonFont(DefaultOwnerLook(language).firstFont);
         chooser.setOffset(9);
         chooser.OnInitDialog();
+        talvo::test::ExpectCaptionsFit(&chooser);
         for (int id = 1112; id <= 1137; ++id) {
             const QFontMetrics metrics(chooser.button(id)->font());
             EXPECT_LE(metrics.horizontalAdvance(chooser.button(id)->text()), 260) << id;
