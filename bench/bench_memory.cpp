@@ -161,6 +161,6 @@ int main(int argc, char** argv)
     std::printf("peak resident memory (process trees, sampled every %d ms) playing %d s with the small map "
                 "shown: viewer %.1f MB, bare pipeline + bare page %.1f MB (median of %d)\n",
                 kSampleMs, kPlaySeconds, o, b, kRounds);
-    std::printf("memory: ratio %.3f (goal <= 1.2)\n", o / b);
+    std::printf("memory: ratio %.3f (goal <= 1.15)\n", o / b);
     return 0;
 }

@@ -136,7 +136,8 @@ inline int RunViewer(int argc, char** argv, const QString& dir, ViewerRun run, c
         return 1;
     }
     dlg.OpenRecordingAt(line);
-    if (dlg.uiState() != CCorvaneDlg::Playing) {
+    // The recording opens in the background: it plays once its first pictures are there.
+    if (!WaitUntil([&] { return dlg.uiState() == CCorvaneDlg::Playing; }, 15000)) {
         std::fprintf(stderr, "the recording does not play\n");
         return 1;
     }
