@@ -14,9 +14,17 @@
 
 bool CCorvaneApp::InitInstance()
 {
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString folder = arguments.isEmpty() ? QString() : arguments.first();
     talvo::SingleInstance instance(talvo::RuntimeFolder());
-    if (!instance.acquire())
+    if (!instance.acquire()) {
+        // A viewer runs already: it takes the folder (and comes to the front), as a file
+        // manager or an automount that starts "talvo-viewer FOLDER" expects.
+        if (!talvo::FolderHandover::HandOver(talvo::RuntimeFolder(), folder) && !folder.isEmpty())
+            std::fprintf(stderr, "talvo-viewer: the running viewer did not take %s\n", qUtf8Printable(folder));
         return false;
+    }
+    talvo::FolderHandover handover(talvo::RuntimeFolder());
 
     talvo::InitPlayback();
     // The decoders load beside the window's start, so the first recording opens without waiting
@@ -28,15 +36,22 @@ bool CCorvaneApp::InitInstance()
         dlg.OnInitDialog();
         // "talvo-viewer FOLDER" opens the folder once the window shows, as the folder command
         // would: a card can be opened from the file manager or an automount script.
-        const QStringList arguments = QCoreApplication::arguments().mid(1);
-        if (!arguments.isEmpty()) {
-            const QString folder = arguments.first();
+        if (!folder.isEmpty()) {
             QTimer::singleShot(0, &dlg, [&dlg, folder] {
                 if (!dlg.OpenFolder(folder))
                     std::fprintf(stderr, "talvo-viewer: %s is not a folder that can be opened\n",
                                  qUtf8Printable(folder));
             });
         }
+        // Later starts hand their folder over: opened as a chosen one, the window in front.
+        QObject::connect(&handover, &talvo::FolderHandover::folderHanded, &dlg, [&dlg](const QString& handed) {
+            dlg.showNormal();
+            dlg.raise();
+            dlg.activateWindow();
+            if (!handed.isEmpty() && !dlg.OpenFolder(handed))
+                std::fprintf(stderr, "talvo-viewer: %s is not a folder that can be opened\n",
+                             qUtf8Printable(handed));
+        });
         dlg.exec();
     }
     preload.join();

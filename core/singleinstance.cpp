@@ -3,6 +3,9 @@
 #include "core/apppaths.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 namespace talvo {
 
@@ -25,6 +28,72 @@ bool SingleInstance::acquire()
 QString SingleInstance::LockFileName()
 {
     return QString::fromUtf16(kProductTitle) + QLatin1String(".lock");
+}
+
+namespace {
+
+// One folder a connection, as UTF-8 ended by a line feed: no path is that long.
+constexpr qint64 kMaxMessageBytes = 64 * 1024;
+
+} // namespace
+
+FolderHandover::FolderHandover(const QString& lockFolder, QObject* parent)
+    : QObject(parent), m_server(new QLocalServer(this))
+{
+    const QString path = lockFolder + QLatin1Char('/') + SocketFileName();
+    // Only the lock's holder gets here: whatever is at the name is a crashed instance's socket.
+    QLocalServer::removeServer(path);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->listen(path);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->bytesAvailable() > kMaxMessageBytes) {
+                    socket->abort();
+                    return;
+                }
+                if (!socket->canReadLine())
+                    return;
+                const QString folder = QString::fromUtf8(socket->readLine(kMaxMessageBytes)).chopped(1);
+                socket->write("ok\n");
+                socket->flush();
+                socket->disconnectFromServer();
+                emit folderHanded(folder);
+            });
+        }
+    });
+}
+
+FolderHandover::~FolderHandover() = default;
+
+bool FolderHandover::isListening() const
+{
+    return m_server->isListening();
+}
+
+bool FolderHandover::HandOver(const QString& lockFolder, const QString& folder, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(lockFolder + QLatin1Char('/') + SocketFileName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    // The running viewer has another working folder: the path goes whole.
+    const QString absolute = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+    socket.write(absolute.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    // Taken once the viewer says so: a viewer that is closing may drop it.
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return socket.readLine().startsWith("ok");
+}
+
+QString FolderHandover::SocketFileName()
+{
+    return QString::fromUtf16(kProductTitle) + QLatin1String(".socket");
 }
 
 } // namespace talvo

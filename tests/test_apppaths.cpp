@@ -1,9 +1,11 @@
 // Where the viewer keeps its files, the temp files, and the single-instance rule.
 #include "core/apppaths.h"
+#include "core/inifile.h"
 #include "core/singleinstance.h"
 #include "core/tempfiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -180,6 +182,81 @@ TEST(SingleInstance, SecondViewerEndsSilentlyAndACrashedOneIsTakenOver)
     ASSERT_TRUE(QFile::exists(lockFile));
     SingleInstance next(run);
     EXPECT_TRUE(next.acquire());
+}
+
+// The folder the running viewer last opened, as its settings file has it.
+QString ChosenFolderOf(const QString& home)
+{
+    QDirIterator files(home + QStringLiteral("/data"), {QStringLiteral("*.ini")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    return files.hasNext() ? CIniFile(files.next()).readString(u"SYSTEM", u"DIR") : QString();
+}
+
+TEST(SingleInstance, ASecondStartWithAFolderHandsItToTheRunningViewer)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString run = home.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(home.filePath(QStringLiteral("cards/card1")));
+    QDir().mkpath(home.filePath(QStringLiteral("cards/card2")));
+
+    // As a file manager starts it (an absolute path), and from a shell in another folder (a
+    // relative one): the running viewer opens each as a chosen folder. (A folder without
+    // recordings leaves the viewer's message up, so each case has a viewer of its own.)
+    struct Case
+    {
+        QString workingFolder;
+        QString argument;
+        QString opened;
+    };
+    const Case cases[] = {
+        {home.path(), home.filePath(QStringLiteral("cards/card1")), home.filePath(QStringLiteral("cards/card1/"))},
+        {home.filePath(QStringLiteral("cards")), QStringLiteral("card2"), home.filePath(QStringLiteral("cards/card2/"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        ViewerProcess first(home.path());
+        first.process().start();
+        ASSERT_TRUE(first.process().waitForStarted());
+        const QString socket = run + QLatin1Char('/') + FolderHandover::SocketFileName();
+        for (int i = 0; i < 200 && !QFile::exists(socket); ++i)
+            QThread::msleep(50);
+        ASSERT_TRUE(QFile::exists(socket)) << "the running viewer listens beside its lock";
+        EXPECT_EQ(QFileInfo(run).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0)
+            << "only this user reaches it";
+
+        ViewerProcess second(home.path());
+        second.process().setWorkingDirectory(c.workingFolder);
+        second.process().setArguments({c.argument});
+        second.process().start();
+        ASSERT_TRUE(second.process().waitForFinished(20000)) << "a second viewer must end by itself";
+        EXPECT_EQ(second.process().exitCode(), 0);
+        EXPECT_TRUE(second.process().readAllStandardError().isEmpty());
+        bool opened = false;
+        for (int i = 0; i < 200 && !opened; ++i) {
+            opened = ChosenFolderOf(home.path()) == c.opened;
+            if (!opened)
+                QThread::msleep(50);
+        }
+        EXPECT_TRUE(opened) << ChosenFolderOf(home.path()).toStdString();
+        EXPECT_EQ(first.process().state(), QProcess::Running);
+        first.process().kill();
+        first.process().waitForFinished();
+    }
+}
+
+TEST(SingleInstance, AHandOverWithoutARunningViewerIsNotTaken)
+{
+    QTemporaryDir run;
+    EXPECT_FALSE(FolderHandover::HandOver(run.path(), QStringLiteral("/"), 500));
+    // A socket a crashed viewer left behind is replaced by the next one's.
+    QFile stale(run.filePath(FolderHandover::SocketFileName()));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    FolderHandover handover(run.path());
+    EXPECT_TRUE(handover.isListening());
 }
 
 } // namespace
