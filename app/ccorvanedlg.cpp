@@ -292,8 +292,8 @@ bool CCorvaneDlg::eventFilter(QObject* watched, QEvent* event)
         const bool inThisWindow = widget->window() == this &&
                                   !(m_recList && m_recList->isAncestorOf(widget)) && widget != m_recList;
         if (inThisWindow && type == QEvent::KeyPress)
-            return RunWindowKey(static_cast<QKeyEvent*>(event)->key(),
-                                EngineState() == kStateRunning || EngineState() == kStatePaused);
+            return RunPlayerKey(static_cast<QKeyEvent*>(event)->key(),
+                                static_cast<QKeyEvent*>(event)->modifiers());
         if (widget->window() == this && type == QEvent::Wheel)
             return m_sliders.Wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
     }

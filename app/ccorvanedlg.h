@@ -212,6 +212,10 @@ public:
     bool hasTwoVideoStreams() const override { return m_session.videoStreamCount() > 1; }
 
     // ---- IPlayerKeys ----
+    bool isRecordingShown() const override
+    {
+        return EngineState() == talvo::kStateRunning || EngineState() == talvo::kStatePaused;
+    }
     bool isFullScreenShown() const override { return m_videos.isFullScreenShown(); }
     bool fullScreenHasTwoVideos() const override { return m_videos.fullScreenHasTwoVideos(); }
     // Button 1012: the recording goes on in the window now shown, from the position reached.

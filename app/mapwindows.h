@@ -73,6 +73,7 @@ public:
     CLargeMapDlg* largeMap() override { return m_large; }
 
     // ---- IPlayerKeys: the main window's ----
+    bool isRecordingShown() const override { return m_keys->isRecordingShown(); }
     bool isFullScreenShown() const override { return m_keys->isFullScreenShown(); }
     bool fullScreenHasTwoVideos() const override { return m_keys->fullScreenHasTwoVideos(); }
     void OnFullScreen() override { m_keys->OnFullScreen(); }

@@ -1,7 +1,7 @@
 #pragma once
-// The player commands that the main window's child windows run for their keys (Space, Enter,
-// Escape, 1 and 2, "." and ","): the recording list and the large map take the same keys as the main window.
-// The main window implements it; tests use fakes.
+// The player keys (Space, Enter, Escape, 1 and 2, "." and ",") and the commands they run: one
+// dispatcher for every window of the viewer, so that a key does the same wherever the focus is.
+// The main window implements the commands; tests use fakes.
 
 #include <QtCore/qnamespace.h>
 
@@ -12,6 +12,8 @@ class IPlayerKeys
 public:
     virtual ~IPlayerKeys() = default;
 
+    // A recording is open (playing or paused): Space, Enter and Escape act only then.
+    virtual bool isRecordingShown() const = 0;
     virtual bool isFullScreenShown() const = 0;
     // The full-screen window's player shows a recording with two cameras.
     virtual bool fullScreenHasTwoVideos() const = 0;
@@ -42,29 +44,34 @@ public:
             OnPlay();
     }
 
-    // The main window's keys: Space pauses or plays, Enter goes to full screen or there switches
-    // camera, Escape leaves full screen (those three while a recording is shown), 1 and 2 mirror,
-    // "." and "," step frames. True when the key was one of them (and is used up).
-    bool RunWindowKey(int key, bool recordingShown)
+    // The player keys, the same in every window: Space pauses or plays, Enter goes to full screen
+    // or there switches camera, Escape leaves full screen (those three while a recording is
+    // shown), 1 and 2 of the main block (not the keypad's) mirror a camera, "." and "," step
+    // frames. True when the key was one of them (and is used up, so that no control takes it as
+    // its own: a list would search for the line starting with it).
+    bool RunPlayerKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        const bool shown = isRecordingShown();
         switch (key) {
         case Qt::Key_Space:
-            if (recordingShown)
+            if (shown)
                 PauseOrPlay();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (recordingShown && !isFullScreenShown())
+            if (shown && !isFullScreenShown())
                 OnFullScreen();
-            else if (recordingShown && fullScreenHasTwoVideos())
+            else if (shown && fullScreenHasTwoVideos())
                 SwitchFullScreenCamera();
             return true;
         case Qt::Key_Escape:
-            if (recordingShown && isFullScreenShown())
+            if (shown && isFullScreenShown())
                 OnFullScreen();
             return true;
         case Qt::Key_1:
         case Qt::Key_2:
+            if (modifiers & Qt::KeypadModifier)
+                return false;
             ToggleMirror(key == Qt::Key_1 ? 1 : 2);
             return true;
         default:

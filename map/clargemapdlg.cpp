@@ -131,27 +131,7 @@ void CLargeMapDlg::OnMapUnlock()
 
 void CLargeMapDlg::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!owner()->isFullScreenShown())
-            owner()->OnFullScreen();
-        else if (owner()->fullScreenHasTwoVideos())
-            owner()->SwitchFullScreenCamera();
-        break;
-    case Qt::Key_Space:
-        owner()->PauseOrPlay();
-        break;
-    case Qt::Key_1:
-    case Qt::Key_2:
-        // The digit keys of the main block only, not those of the keypad.
-        if (!(modifiers & Qt::KeypadModifier))
-            owner()->ToggleMirror(key == Qt::Key_1 ? 1 : 2);
-        break;
-    default:
-        owner()->StepFrameKey(key);
-        break;
-    }
+    owner()->RunPlayerKey(key, modifiers);
 }
 
 bool CLargeMapDlg::eventFilter(QObject* watched, QEvent* event)

@@ -278,26 +278,7 @@ void CVideo2Dlg::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (!m_keys)
         return;
-    switch (event->key()) {
-    case Qt::Key_Space:
-        m_keys->PauseOrPlay();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_keys->OnFullScreen();
-        break;
-    case Qt::Key_Escape:
-        if (m_keys->isFullScreenShown())
-            m_keys->OnFullScreen();
-        break;
-    case Qt::Key_1:
-    case Qt::Key_2:
-        m_keys->ToggleMirror(event->key() == Qt::Key_1 ? 1 : 2);
-        break;
-    default:
-        m_keys->StepFrameKey(event->key());
-        break;
-    }
+    m_keys->RunPlayerKey(event->key(), event->modifiers());
 }
 
 void CVideo2Dlg::paintEvent(QPaintEvent*)

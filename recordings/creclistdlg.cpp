@@ -226,32 +226,14 @@ bool CRecListDlg::HandleKey(QKeyEvent* event)
             emit trackExportRequested(line);
         return true;
     }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    // Enter is the list's own: it opens the chosen line, or goes on as the player key does for
+    // the line already open. The other player keys act as anywhere else (and are used up: the
+    // list would take a blank or a digit as a search for a line).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         OnEnter();
         return true;
-    case Qt::Key_Escape:
-        if (m_owner->isFullScreenShown())
-            m_owner->OnFullScreen();
-        return true;
-    case Qt::Key_Space:
-        // Nothing open, nothing to play or pause: the window would show a playing state with
-        // nothing behind it until its next readout.
-        if (m_owner->recordingNumber() < 0)
-            return true;
-        m_owner->PauseOrPlay();
-        // Used up: the list would otherwise take it as a search for a line starting with a blank.
-        return true;
-    case Qt::Key_1:
-    case Qt::Key_2:
-        m_owner->ToggleMirror(event->key() == Qt::Key_1 ? 1 : 2);
-        // Used up: the list would otherwise jump to the next line of that kind digit.
-        return true;
-    default:
-        // "." and "," step frames; used up, like the digits, rather than searched for.
-        return m_owner->StepFrameKey(event->key());
     }
+    return m_owner->RunPlayerKey(event->key(), event->modifiers());
 }
 
 void CRecListDlg::OnEnter()

@@ -99,6 +99,7 @@ public:
     }
     bool hasTwoVideoStreams() const override { return twoStreams; }
 
+    bool isRecordingShown() const override { return openIndex >= 0; }
     bool isFullScreenShown() const override { return fullScreen; }
     bool fullScreenHasTwoVideos() const override { return twoStreams; }
     void OnFullScreen() override { commands.emplace_back("full screen"); }

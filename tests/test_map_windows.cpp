@@ -7,6 +7,7 @@
 #include "map/clargemapdlg.h"
 #include "map/csmallmapdlg.h"
 #include "map/mapowner.h"
+#include "playerkeycases.h"
 #include "skin/cxskinbutton.h"
 #include "skin/dockplace.h"
 #include "tests/maptestutil.h"
@@ -55,15 +56,16 @@ public:
     }
     CSmallMapDlg* smallMap() override { return small; }
     CLargeMapDlg* largeMap() override { return large; }
+    bool isRecordingShown() const override { return recordingShown; }
     bool isFullScreenShown() const override { return fullScreen; }
     bool fullScreenHasTwoVideos() const override { return twoVideos; }
-    void OnFullScreen() override { commands.append(QStringLiteral("fullscreen")); }
-    void SwitchFullScreenCamera() override { commands.append(QStringLiteral("camera")); }
+    void OnFullScreen() override { commands.append(QStringLiteral("full screen")); }
+    void SwitchFullScreenCamera() override { commands.append(QStringLiteral("switch camera")); }
     bool isPauseButtonShown() const override { return pauseShown; }
     void OnPlay() override { commands.append(QStringLiteral("play")); }
     void OnPause() override { commands.append(QStringLiteral("pause")); }
-    void ToggleMirror(int camera) override { commands.append(QStringLiteral("mirror%1").arg(camera)); }
-    void StepFrame(int frames) override { commands.append(QStringLiteral("step%1").arg(frames)); }
+    void ToggleMirror(int camera) override { commands.append(QStringLiteral("mirror %1").arg(camera)); }
+    void StepFrame(int frames) override { commands.append(QStringLiteral("step %1").arg(frames)); }
 
     MapViewState view;
     int delay = 0;
@@ -72,6 +74,7 @@ public:
     QRect rect{600, 100, 1024, 600};
     CSmallMapDlg* small = nullptr;
     CLargeMapDlg* large = nullptr;
+    bool recordingShown = true;
     bool fullScreen = false;
     bool twoVideos = false;
     bool pauseShown = false;
@@ -470,43 +473,26 @@ TEST_F(MapWindows, LargeWindowKeysRunOnlyTheirCommands)
     large().show();
     eval(large(), QStringLiteral("window.keydowns = 0; document.addEventListener('keydown', function () {"
                                  " window.keydowns++; }, true)"));
-    struct Case
-    {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        bool fullScreen, twoVideos, pauseShown;
-        const char* command; // nullptr: none
-    };
-    const Case cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, false, false, false, "fullscreen"},
-        {Qt::Key_Enter, Qt::KeypadModifier, false, true, false, "fullscreen"},
-        {Qt::Key_Return, Qt::NoModifier, true, true, false, "camera"},
-        {Qt::Key_Return, Qt::NoModifier, true, false, false, nullptr},
-        {Qt::Key_Space, Qt::NoModifier, false, false, true, "pause"},
-        {Qt::Key_Space, Qt::NoModifier, false, false, false, "play"},
-        {Qt::Key_1, Qt::NoModifier, false, false, false, "mirror1"},
-        {Qt::Key_2, Qt::NoModifier, false, false, false, "mirror2"},
-        {Qt::Key_1, Qt::KeypadModifier, false, false, false, nullptr},
-        {Qt::Key_3, Qt::NoModifier, false, false, false, nullptr},
-        {Qt::Key_A, Qt::NoModifier, false, false, false, nullptr},
-        {Qt::Key_Escape, Qt::NoModifier, false, false, false, nullptr},
-        {Qt::Key_Plus, Qt::NoModifier, false, false, false, nullptr},
-    };
     // Wherever the key lands, the browser's own widget included, the window takes it.
     QWidget* browserWidget =
         large().browser()->focusProxy() ? large().browser()->focusProxy() : large().browser();
     for (QWidget* target : {static_cast<QWidget*>(&large()), browserWidget}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        for (const test::PlayerKeyCase& c : test::kPlayerKeyCases) {
+            SCOPED_TRACE(c.name);
             owner().commands.clear();
+            owner().recordingShown = c.recordingShown;
             owner().fullScreen = c.fullScreen;
             owner().twoVideos = c.twoVideos;
             owner().pauseShown = c.pauseShown;
             QTest::keyClick(target, c.key, c.modifiers);
-            EXPECT_EQ(owner().commands,
-                      c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
+            QStringList expected;
+            for (const std::string& run : c.runs)
+                expected << QString::fromStdString(run);
+            EXPECT_EQ(owner().commands, expected);
         }
     }
+    owner().recordingShown = true;
+    owner().fullScreen = false;
     Pause(kQuietMs);
     EXPECT_EQ(eval(large(), QStringLiteral("window.keydowns")).toInt(), 0);
     EXPECT_TRUE(large().isVisible()); // Escape closed nothing

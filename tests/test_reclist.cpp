@@ -1,6 +1,7 @@
 // The recording list window on small cards, driven with clicks and keys: which list shows, what
 // the main window is told and when, how the open recording stays marked, which keys run which
 // player command, how a line's track is asked for, and how the lines are drawn.
+#include "playerkeycases.h"
 #include "reclisttestutil.h"
 
 #include "i18n/labels.h"
@@ -336,45 +337,28 @@ TEST_F(RecListTest, EnterOpensAnotherLineAndTogglesFullScreenOnTheOpenOne)
 
 TEST_F(RecListTest, PlayerKeysRunTheirCommandsAndStayInTheList)
 {
-    struct Case
-    {
-        const char* name;
-        int key;
-        bool fullScreen;
-        bool pauseShown;
-        Commands commands;
-    };
-    const Case cases[] = {
-        {"escape in full screen", Qt::Key_Escape, true, false, {"full screen"}},
-        {"escape in the window", Qt::Key_Escape, false, false, {}},
-        {"space while playing", Qt::Key_Space, false, true, {"pause"}},
-        {"space while paused", Qt::Key_Space, false, false, {"play"}},
-        {"1", Qt::Key_1, false, false, {"mirror 1"}},
-        {"2", Qt::Key_2, false, false, {"mirror 2"}},
-    };
-    // Lines 1 and 2 start with the kind digits "1" and "2", which a list would jump to.
+    // Lines 1 and 2 start with the kind digits "1" and "2", which a list would jump to. Enter is
+    // the list's own (it opens the chosen line) and has its tests above.
     scan(QStringLiteral("IEPIE"));
-    m_owner.openIndex = 0;
-    for (const Case& c : cases) {
+    for (const test::PlayerKeyCase& c : test::kPlayerKeyCases) {
+        if (test::IsEnterKey(c.key))
+            continue;
         SCOPED_TRACE(c.name);
         m_list->selectLine(0);
+        m_owner.openIndex = c.recordingShown ? 0 : -1;
         m_owner.fullScreen = c.fullScreen;
+        m_owner.twoStreams = c.twoVideos;
         m_owner.pauseShown = c.pauseShown;
         forgetCalls();
-        press(c.key);
-        EXPECT_EQ(m_owner.commands, c.commands);
+        QTest::keyClick(shown(), c.key, c.modifiers);
+        EXPECT_EQ(m_owner.commands, c.runs);
+        if (c.modifiers & Qt::KeypadModifier)
+            continue; // a keypad digit is the list's to search with
         EXPECT_EQ(shown()->selectedLine(), 0);
         EXPECT_TRUE(m_owner.selected.empty());
         EXPECT_TRUE(m_owner.opened.empty());
         EXPECT_TRUE(m_keysAtWindow.keys.empty());
     }
-
-    // With no recording open there is nothing to play or pause.
-    m_owner.openIndex = -1;
-    forgetCalls();
-    press(Qt::Key_Space);
-    EXPECT_TRUE(m_owner.commands.empty());
-    EXPECT_TRUE(m_keysAtWindow.keys.empty());
 }
 
 // ---- drawing -------------------------------------------------------------------------------

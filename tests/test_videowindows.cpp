@@ -7,6 +7,7 @@
 #include "playback/cfullscreendlg.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/cvideo2dlg.h"
+#include "playerkeycases.h"
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
 #include "skin/dockplace.h"
@@ -31,8 +32,9 @@ namespace {
 class FakePlayerKeys : public IPlayerKeys
 {
 public:
+    bool isRecordingShown() const override { return recordingShown; }
     bool isFullScreenShown() const override { return fullScreenShown; }
-    bool fullScreenHasTwoVideos() const override { return false; }
+    bool fullScreenHasTwoVideos() const override { return twoVideos; }
     void OnFullScreen() override { calls << QStringLiteral("full screen"); }
     void SwitchFullScreenCamera() override { calls << QStringLiteral("switch camera"); }
     bool isPauseButtonShown() const override { return pauseShown; }
@@ -41,7 +43,18 @@ public:
     void ToggleMirror(int camera) override { calls << QStringLiteral("mirror %1").arg(camera); }
     void StepFrame(int frames) override { calls << QStringLiteral("step %1").arg(frames); }
 
+    void setUp(const test::PlayerKeyCase& c)
+    {
+        calls.clear();
+        recordingShown = c.recordingShown;
+        fullScreenShown = c.fullScreen;
+        twoVideos = c.twoVideos;
+        pauseShown = c.pauseShown;
+    }
+
+    bool recordingShown = true;
     bool fullScreenShown = false;
+    bool twoVideos = false;
     bool pauseShown = false;
     QStringList calls;
 };
@@ -467,6 +480,7 @@ TEST_F(FullScreenTest, SwapShowsTheOtherCameraAndNamesIt)
 TEST_F(FullScreenTest, EnterWithoutASecondCameraKeepsTheFrontOne)
 {
     show();
+    m_keys.fullScreenShown = true; // the window the keys come from is the full screen
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(m_window.get(), key);
         EXPECT_TRUE(showsFront());
@@ -477,42 +491,26 @@ TEST_F(FullScreenTest, EnterWithoutASecondCameraKeepsTheFrontOne)
 
 // ---- keys of both windows ------------------------------------------------------------------
 
-struct KeyCase
+// The commands a case runs, for two presses.
+QStringList twice(const std::vector<std::string>& runs)
 {
-    const char* name;
-    Qt::Key key;
-    bool pauseShown;
-    bool fullScreenShown;
-    QStringList video2Runs;
-    QStringList fullScreenRuns;
-};
-
-const QString kPlay = QStringLiteral("play");
-const QString kPause = QStringLiteral("pause");
-const QString kFullScreen = QStringLiteral("full screen");
-
-const KeyCase kKeyCases[] = {
-    {"space while playing", Qt::Key_Space, true, false, {kPause}, {kPause}},
-    {"space while paused", Qt::Key_Space, false, false, {kPlay}, {kPlay}},
-    {"enter", Qt::Key_Return, false, false, {kFullScreen}, {}},
-    {"keypad enter", Qt::Key_Enter, false, true, {kFullScreen}, {}},
-    {"escape in full screen", Qt::Key_Escape, false, true, {kFullScreen}, {kFullScreen}},
-    {"escape otherwise", Qt::Key_Escape, false, false, {}, {kFullScreen}},
-    {"1", Qt::Key_1, false, false, {QStringLiteral("mirror 1")}, {QStringLiteral("mirror 1")}},
-    {"2", Qt::Key_2, false, false, {QStringLiteral("mirror 2")}, {QStringLiteral("mirror 2")}},
-    {"other", Qt::Key_A, false, false, {}, {}},
-    {"tab", Qt::Key_Tab, false, false, {}, {}},
-};
+    QStringList calls;
+    for (int press = 0; press < 2; ++press) {
+        for (const std::string& run : runs)
+            calls << QString::fromStdString(run);
+    }
+    return calls;
+}
 
 // Presses `key` on `window` with an application-wide shortcut of the owner's on the same key: the
 // window takes every key itself, so the shortcut never runs. False when the press got away.
-bool PressIsTaken(QWidget* owner, QWidget* window, Qt::Key key)
+bool PressIsTaken(QWidget* owner, QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QShortcut shortcut(QKeySequence(key), owner);
     shortcut.setContext(Qt::ApplicationShortcut);
     QSignalSpy activated(&shortcut, &QShortcut::activated);
-    QTest::keyClick(window, key);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QTest::keyClick(window, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(window, &press);
     return activated.isEmpty() && press.isAccepted();
 }
@@ -521,13 +519,11 @@ TEST_F(Video2Test, KeysRunThePlayerCommands)
 {
     m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    for (const KeyCase& c : kKeyCases) {
+    for (const test::PlayerKeyCase& c : test::kPlayerKeyCases) {
         SCOPED_TRACE(c.name);
-        m_keys.calls.clear();
-        m_keys.pauseShown = c.pauseShown;
-        m_keys.fullScreenShown = c.fullScreenShown;
-        EXPECT_TRUE(PressIsTaken(&m_owner, m_window.get(), c.key));
-        EXPECT_EQ(m_keys.calls, c.video2Runs + c.video2Runs); // once per press
+        m_keys.setUp(c);
+        EXPECT_TRUE(PressIsTaken(&m_owner, m_window.get(), c.key, c.modifiers));
+        EXPECT_EQ(m_keys.calls, twice(c.runs)); // once per press
     }
 
     // Without anyone to run them, keys are still taken.
@@ -541,13 +537,11 @@ TEST_F(FullScreenTest, KeysRunThePlayerCommands)
 {
     show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    for (const KeyCase& c : kKeyCases) {
+    for (const test::PlayerKeyCase& c : test::kPlayerKeyCases) {
         SCOPED_TRACE(c.name);
-        m_keys.calls.clear();
-        m_keys.pauseShown = c.pauseShown;
-        m_keys.fullScreenShown = c.fullScreenShown;
-        EXPECT_TRUE(PressIsTaken(&m_owner, m_window.get(), c.key));
-        EXPECT_EQ(m_keys.calls, c.fullScreenRuns + c.fullScreenRuns);
+        m_keys.setUp(c);
+        EXPECT_TRUE(PressIsTaken(&m_owner, m_window.get(), c.key, c.modifiers));
+        EXPECT_EQ(m_keys.calls, twice(c.runs));
     }
 }
 
