@@ -4,9 +4,6 @@
 #include "map/mapaddress.h"
 #include "map/maptiles.h"
 
-#include <QDir>
-#include <QWebEnginePage>
-#include <QWebEngineScriptCollection>
 
 #include <utility>
 
@@ -20,7 +17,8 @@ constexpr QRect kBrowserRect(-2, -2, CCaptureMapDlg::kWidth + 4, CCaptureMapDlg:
 
 CCaptureMapDlg::CCaptureMapDlg(const QString& tempFolder, const MapTileSettings& tiles, QWidget* parent,
                                bool loadNow)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_timers(this)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_page(this, tempFolder, tiles, kBrowserId),
+      m_browser(m_page.browser()), m_timers(this)
 {
     // The window is shown while a report is made, so that the browser draws the map, but it
     // never appears on the screen.
@@ -28,11 +26,7 @@ CCaptureMapDlg::CCaptureMapDlg(const QString& tempFolder, const MapTileSettings&
     setAttribute(Qt::WA_ShowWithoutActivating);
     setGeometry(0, 0, kWidth, kHeight);
 
-    m_pagePath = QDir(tempFolder).filePath(QString::fromUtf16(kMapPageName));
-    m_browser = new CExplorer1(this);
-    m_browser->setProperty("controlId", kBrowserId);
     m_browser->setGeometry(kBrowserRect);
-    m_browser->page()->scripts().insert(MapConfigScript(tiles));
     connect(m_browser, &CExplorer1::BeforeNavigate2, this, &CCaptureMapDlg::onBeforeNavigate,
             Qt::DirectConnection);
     connect(m_browser, &CExplorer1::DocumentComplete, this, [this] {
@@ -51,11 +45,8 @@ CCaptureMapDlg::~CCaptureMapDlg() = default;
 
 void CCaptureMapDlg::StartLoading()
 {
-    if (m_loadStarted)
-        return;
-    m_loadStarted = true;
-    m_browser->Navigate(m_pagePath);
-    m_timers.SetTimer(kTimerReady, kReadyDelayMs);
+    if (m_page.StartLoading())
+        m_timers.SetTimer(kTimerReady, kReadyDelayMs);
 }
 
 bool CCaptureMapDlg::isPageLoaded() const
@@ -68,33 +59,27 @@ void CCaptureMapDlg::OnTimer(int id)
     if (id != kTimerReady)
         return;
     m_timers.KillTimer(kTimerReady);
-    if (m_browser->ReadyState() == CExplorer1::ReadyStateComplete && !m_documentAttached)
+    if (m_browser->ReadyState() == CExplorer1::ReadyStateComplete)
         attachDocument();
 }
 
 bool CCaptureMapDlg::attachDocument()
 {
-    if (m_documentAttached)
-        return true;
     StartLoading();
-    QWebEnginePage* document = m_browser->Document();
-    if (!document)
-        return false;
-    m_documentAttached = m_webPage.SetDocument(document);
-    return m_documentAttached;
+    return m_page.AttachDocument();
 }
 
 bool CCaptureMapDlg::CallScript(const QString& name, const QStringList& args, CWebPage::Answered answered)
 {
     if (!attachDocument())
         return false;
-    return m_webPage.CallJScript(name, args, std::move(answered));
+    return m_page.CallScript(name, args, std::move(answered));
 }
 
 void CCaptureMapDlg::MoveMarker(double latitude, double longitude)
 {
-    if (const auto args = MoveMapArguments(latitude, longitude))
-        CallScript(QStringLiteral("moveMap"), *args);
+    if (attachDocument())
+        m_page.MoveMarker(latitude, longitude);
 }
 
 bool CCaptureMapDlg::ApplyPrintOptions(const MapViewState& view, CWebPage::Answered answered)

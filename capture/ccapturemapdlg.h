@@ -4,6 +4,7 @@
 
 #include "core/windowtimers.h"
 #include "map/cwebpage.h"
+#include "map/mappage.h"
 
 #include <QImage>
 #include <QWidget>
@@ -34,7 +35,7 @@ public:
     ~CCaptureMapDlg() override;
 
     void StartLoading();
-    bool isLoadStarted() const { return m_loadStarted; }
+    bool isLoadStarted() const { return m_page.isLoadStarted(); }
     // The page has loaded (its files may go from the temp folder).
     bool isPageLoaded() const;
 
@@ -71,11 +72,8 @@ private:
     // Sends the marker and the print options of the current print job.
     void sendPrintMap(double latitude, double longitude, const MapViewState& view);
 
-    QString m_pagePath;
-    CExplorer1* m_browser = nullptr; // child
-    CWebPage m_webPage;
-    bool m_documentAttached = false;
-    bool m_loadStarted = false;
+    MapPage m_page;
+    CExplorer1* m_browser; // the page's, a child
     // A print job's map waiting for the page.
     bool m_pending = false;
     // Print jobs counted by PrepareForPrint, and the last whose calls the page has all run.

@@ -6,12 +6,10 @@
 #include "map/maptiles.h"
 #include "skin/skinimages.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QPainter>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QWebEngineScriptCollection>
 
 #include <utility>
 
@@ -19,24 +17,20 @@ namespace talvo {
 
 MapWindow::MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layout& layout, QWidget* parent,
                      bool loadNow)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_owner(owner), m_layout(layout), m_timers(this)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_owner(owner), m_layout(layout),
+      m_page(this, owner->mapTempFolder(), tiles, layout.browserId), m_browser(m_page.browser()), m_timers(this)
 {
     m_background = QPixmap::fromImage(SkinBitmap(layout.backgroundNumber));
     resize(layout.size);
 
-    m_browser = new CExplorer1(this);
-    m_browser->setProperty("controlId", layout.browserId);
-    m_browser->page()->scripts().insert(MapConfigScript(tiles));
     connect(m_browser, &CExplorer1::BeforeNavigate2, this, &MapWindow::onBeforeNavigate,
             Qt::DirectConnection);
     // Polling must not restart a load that is still on its way (a cold browser easily takes
     // longer than a poll period), only one that ended without a page. Cancelled callbacks end in
     // failed loads of their own addresses, so only the page's own address counts.
-    m_pageUrl =
-        QUrl::fromLocalFile(QDir(m_owner->mapTempFolder()).filePath(QString::fromUtf16(kMapPageName)));
     connect(m_browser->page(), &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& info) {
-                if (info.url() != m_pageUrl)
+                if (info.url() != m_page.pageUrl())
                     return;
                 m_pageLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
                 // The poll would find the page ready anyway; asking now spares the user up to a
@@ -55,12 +49,8 @@ MapWindow::MapWindow(IMapOwner* owner, const MapTileSettings& tiles, const Layou
 
 void MapWindow::StartLoading()
 {
-    if (m_loadStarted)
+    if (!m_page.StartLoading())
         return;
-    m_loadStarted = true;
-    // The page's button images are relative addresses, resolved against the page's own folder,
-    // so the process's current directory is left alone.
-    m_browser->Navigate(m_pageUrl.toLocalFile());
     m_pageLoading = true;
     m_timers.SetTimer(kTimerReady, kFirstPollMs);
 }
@@ -69,8 +59,7 @@ MapWindow::~MapWindow() = default;
 
 void MapWindow::MoveMarker(double latitude, double longitude)
 {
-    if (const auto args = MoveMapArguments(latitude, longitude))
-        CallScript(QStringLiteral("moveMap"), *args);
+    m_page.MoveMarker(latitude, longitude);
 }
 
 void MapWindow::CenterMap(const QString& latitude, const QString& longitude)
@@ -85,15 +74,7 @@ void MapWindow::SetMarker(const QString& flag)
 
 bool MapWindow::CallScript(const QString& name, const QStringList& args, CWebPage::Answered answered)
 {
-    if (!m_documentCached) {
-        QWebEnginePage* document = m_browser->Document();
-        if (!document)
-            return false;
-        m_documentCached = m_webPage.SetDocument(document);
-        if (!m_documentCached)
-            return false;
-    }
-    return m_webPage.CallJScript(name, args, std::move(answered));
+    return m_page.CallScript(name, args, std::move(answered));
 }
 
 void MapWindow::ApplyView()

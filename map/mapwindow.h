@@ -5,6 +5,7 @@
 
 #include "core/windowtimers.h"
 #include "map/cwebpage.h"
+#include "map/mappage.h"
 
 #include <QPixmap>
 #include <QRect>
@@ -44,7 +45,7 @@ public:
     // Starts loading the page, once; a window made with its load put off does it when asked or
     // when it is first shown.
     void StartLoading();
-    bool isLoadStarted() const { return m_loadStarted; }
+    bool isLoadStarted() const { return m_page.isLoadStarted(); }
 
     // Sends the owner's view texts to the page, in the order the page expects them.
     void ApplyView();
@@ -91,12 +92,9 @@ private:
     IMapOwner* m_owner;
     Layout m_layout;
     QPixmap m_background;
-    CExplorer1* m_browser = nullptr; // child
-    CWebPage m_webPage;
-    bool m_documentCached = false; // the page is loaded once per window, so never replaced
+    MapPage m_page;
+    CExplorer1* m_browser; // the page's, a child
     bool m_pageReady = false;
-    bool m_loadStarted = false;
-    QUrl m_pageUrl;
     // A load of the page itself is under way; polling does not restart it.
     bool m_pageLoading = false;
     WindowTimers m_timers;
