@@ -212,10 +212,9 @@ public:
     bool hasTwoVideoStreams() const override { return m_session.videoStreamCount() > 1; }
 
     // ---- IPlayerKeys ----
-    bool isRecordingShown() const override
-    {
-        return EngineState() == talvo::kStateRunning || EngineState() == talvo::kStatePaused;
-    }
+    // In full screen the main player stands still while the full-screen one plays: the window's
+    // state tells, not the main engine's.
+    bool isRecordingShown() const override { return m_uiState == Playing || m_uiState == Paused; }
     bool isFullScreenShown() const override { return m_videos.isFullScreenShown(); }
     bool fullScreenHasTwoVideos() const override { return m_videos.fullScreenHasTwoVideos(); }
     // Button 1012: the recording goes on in the window now shown, from the position reached.

@@ -88,6 +88,12 @@ void CFullScreenDlg::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (!m_keys)
         return;
+    // Enter is this window's own: it shows the other camera, while the recording plays.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (hasTwoVideos() && m_player->graph()->GetState() == talvo::kStateRunning)
+            SwapCamera();
+        return;
+    }
     m_keys->RunPlayerKey(event->key(), event->modifiers());
 }
 

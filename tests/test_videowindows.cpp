@@ -537,7 +537,10 @@ TEST_F(FullScreenTest, KeysRunThePlayerCommands)
 {
     show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    // Enter is the window's own (it shows the other camera while playing; tested above).
     for (const test::PlayerKeyCase& c : test::kPlayerKeyCases) {
+        if (test::IsEnterKey(c.key))
+            continue;
         SCOPED_TRACE(c.name);
         m_keys.setUp(c);
         EXPECT_TRUE(PressIsTaken(&m_owner, m_window.get(), c.key, c.modifiers));
