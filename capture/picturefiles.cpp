@@ -32,6 +32,8 @@ bool SavePicture(const QImage& picture, const QString& path, const char* format,
     // leave a truncated picture where an earlier one was. A link (or anything but a file) in the
     // picture's place is not written through.
     QByteArray bytes;
+    // Room for a typical compressed picture at once, rather than growing in steps.
+    bytes.reserve(qsizetype(picture.width()) * picture.height() / 4);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
@@ -40,7 +42,7 @@ bool SavePicture(const QImage& picture, const QString& path, const char* format,
             *error = writer.errorString();
         return false;
     }
-    QString reason = WriteWholeFile(path, bytes);
+    QString reason = WriteWholeFile(path, bytes, AtLink::Refuse, Durability::Unsynced);
     if (error)
         *error = reason;
     return reason.isEmpty();

@@ -4,15 +4,51 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace talvo {
 
-QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLink)
+namespace {
+
+QString reasonOf(int cause, const char* otherwise)
+{
+    return cause ? QString::fromLocal8Bit(std::strerror(cause)) : QString::fromLatin1(otherwise);
+}
+
+// The same as the synced write without the wait for the disk: a temporary file beside the target,
+// written and flushed, then renamed over it (which replaces it in one step).
+QString writeUnsynced(const QString& path, const QByteArray& bytes)
+{
+    const QString temporary =
+        path + QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return file.errorString();
+    errno = 0;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const int cause = errno;
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        QFile::remove(temporary);
+        return reasonOf(cause, "the file could not be written in full");
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int renameCause = errno;
+        QFile::remove(temporary);
+        return reasonOf(renameCause, "the file could not be put in place");
+    }
+    return {};
+}
+
+} // namespace
+
+QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLink, Durability durability)
 {
     const QFileInfo info(path);
     const bool followedLink = atLink == AtLink::FollowIt && info.isSymLink() &&
@@ -22,6 +58,8 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLi
                    ? QStringLiteral("the file is a link; nothing was written")
                    : QStringLiteral("the name belongs to something that is not a file; nothing was written");
     }
+    if (durability == Durability::Unsynced && !followedLink)
+        return writeUnsynced(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

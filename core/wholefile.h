@@ -18,10 +18,18 @@ enum class AtLink
     FollowIt // the viewer's own settings file, which a user may keep elsewhere behind a link
 };
 
+// Whether the write waits for the disk before it counts as done.
+enum class Durability
+{
+    Synced,  // settings and exports: on the disk when the call returns
+    Unsynced // pictures made on request: written whole and put in place, the disk left to its pace
+};
+
 // Replaces (or creates) the file at path with bytes. Only a regular file, or nothing yet, is
 // replaced (with AtLink::FollowIt, also a link to one). Empty on success, else the reason, in
 // words for a message.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLink = AtLink::Refuse);
+QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLink = AtLink::Refuse,
+                       Durability durability = Durability::Synced);
 
 // The contents of the file at path, or nothing when it cannot be read or holds more than
 // maxBytes (counted while reading, since a pipe or a device has no size to go by). The reason for

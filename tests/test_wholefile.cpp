@@ -59,8 +59,10 @@ TEST(WholeFile, AWriteThatCannotFinishLeavesTheEarlierFile)
         {"a folder", Before::Folder, large, 0, AtLink::FollowIt, false},
     };
     int n = 0;
+    for (const Durability durability : {Durability::Synced, Durability::Unsynced})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(durability == Durability::Synced ? "synced" : "unsynced");
         const QString path = dir.filePath(QStringLiteral("file%1").arg(++n));
         switch (c.before) {
         case Before::Nothing: break;
@@ -71,9 +73,9 @@ TEST(WholeFile, AWriteThatCannotFinishLeavesTheEarlierFile)
         QString reason;
         if (c.limit) {
             const FileSizeLimit limit(c.limit);
-            reason = WriteWholeFile(path, c.bytes, c.atLink);
+            reason = WriteWholeFile(path, c.bytes, c.atLink, durability);
         } else {
-            reason = WriteWholeFile(path, c.bytes, c.atLink);
+            reason = WriteWholeFile(path, c.bytes, c.atLink, durability);
         }
         EXPECT_EQ(reason.isEmpty(), c.written) << reason.toStdString();
         const QString target = c.before == Before::LinkToFile ? outside : path;
