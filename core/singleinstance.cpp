@@ -3,9 +3,11 @@
 #include "core/apppaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace talvo {
 
@@ -74,10 +76,18 @@ bool FolderHandover::isListening() const
 
 bool FolderHandover::HandOver(const QString& lockFolder, const QString& folder, int timeoutMs)
 {
+    // A viewer that has just taken the lock may not listen yet: try again for a moment.
     QLocalSocket socket;
-    socket.connectToServer(lockFolder + QLatin1Char('/') + SocketFileName());
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        socket.connectToServer(lockFolder + QLatin1Char('/') + SocketFileName());
+        if (socket.waitForConnected(timeoutMs))
+            break;
+        if (waited.elapsed() + 100 >= timeoutMs)
+            return false;
+        QThread::msleep(100);
+    }
     // The running viewer has another working folder: the path goes whole.
     const QString absolute = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
     socket.write(absolute.toUtf8() + '\n');

@@ -244,6 +244,8 @@ TEST(SingleInstance, ASecondStartWithAFolderHandsItToTheRunningViewer)
         EXPECT_EQ(first.process().state(), QProcess::Running);
         first.process().kill();
         first.process().waitForFinished();
+        // The killed viewer's socket stays behind; the next one's must be waited for.
+        QFile::remove(socket);
     }
 }
 
