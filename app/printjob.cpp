@@ -52,10 +52,9 @@ void PrintJob::Start()
 
     const QString root = w.paths().driveRoot;
     QDir().mkpath(w.paths().tempFolder());
-    // Nothing of an earlier job stays: a picture that cannot be made this time must not print the
-    // earlier one as this second's.
-    // Whatever holds one of the names goes, a folder too: the page must not point the browser at
-    // something that is not a picture.
+    // Nothing of an earlier job stays, whatever holds its names (a folder too): a picture that
+    // cannot be made this time must not print the earlier one as this second's, and the page
+    // must not point the browser at something that is not a picture.
     for (const char* file :
          {kReportOldPicture, kReportPageName, kReportFrontPicture, kReportRearPicture, kReportMapPicture}) {
         const QString path = root + QLatin1String(file);

@@ -16,6 +16,8 @@ namespace talvo {
 
 namespace {
 
+// The system's own words ("File too large", "No space left on device") where it gave a cause:
+// Qt's buffered write often has only "Unknown error" to give.
 QString reasonOf(int cause, const char* otherwise)
 {
     return cause ? QString::fromLocal8Bit(std::strerror(cause)) : QString::fromLatin1(otherwise);
@@ -67,12 +69,9 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLi
     // flush has failed, putting a truncated file in place (seen with a file-size limit).
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // The system's own words ("File too large", "No space left on device"): Qt's buffered
-        // write often has only "Unknown error" to give.
         const int cause = errno;
         file.cancelWriting();
-        return cause ? QString::fromLocal8Bit(std::strerror(cause))
-                     : QStringLiteral("the file could not be written in full");
+        return reasonOf(cause, "the file could not be written in full");
     }
     if (!file.commit()) {
         const QString reason = file.errorString();

@@ -20,6 +20,15 @@ using namespace talvo;
 
 namespace {
 
+// "run" under dir as a session's runtime folder is: only its owner may enter it.
+QString MakeRuntimeFolder(const QTemporaryDir& dir)
+{
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return runtime;
+}
+
 TEST(AppPaths, ChosenFolderGetsOneSeparator)
 {
     struct Case
@@ -43,9 +52,7 @@ TEST(AppPaths, FollowTheUsersDataAndRuntimeFolders)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString runtime = dir.filePath(QStringLiteral("run"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString runtime = MakeRuntimeFolder(dir);
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
 
@@ -156,9 +163,7 @@ TEST(SingleInstance, SecondViewerEndsSilentlyAndACrashedOneIsTakenOver)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString run = home.filePath(QStringLiteral("run"));
-    QDir().mkpath(run);
-    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString run = MakeRuntimeFolder(home);
     const QString lockFile = run + QLatin1Char('/') + SingleInstance::LockFileName();
 
     ViewerProcess first(home.path());
@@ -196,9 +201,7 @@ TEST(SingleInstance, ASecondStartWithAFolderHandsItToTheRunningViewer)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString run = home.filePath(QStringLiteral("run"));
-    QDir().mkpath(run);
-    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString run = MakeRuntimeFolder(home);
     QDir().mkpath(home.filePath(QStringLiteral("cards/card1")));
     QDir().mkpath(home.filePath(QStringLiteral("cards/card2")));
 

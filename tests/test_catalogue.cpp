@@ -27,6 +27,16 @@ namespace {
 
 constexpr qint32 kStamp = 1700000000;
 
+// Another program (the sqlite3 shell) holding the database at path in an exclusive transaction
+// until its standard input closes.
+void HoldLocked(QProcess& holder, const QString& path)
+{
+    holder.start(QStringLiteral("sqlite3"), {path});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+}
+
 class CatalogueTest : public ::testing::Test
 {
 protected:
@@ -379,10 +389,7 @@ TEST_F(CatalogueTest, AFolderLockedByAnotherProgramKeepsItsRowsAndTheOthersAreRe
 
     // Another program holds the database for the whole scan.
     QProcess holder;
-    holder.start(QStringLiteral("sqlite3"), {m_root + QLatin1String("Locked/info")});
-    ASSERT_TRUE(holder.waitForStarted());
-    holder.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_NO_FATAL_FAILURE(HoldLocked(holder, m_root + QLatin1String("Locked/info")));
 
     CatalogueScanner scanner([] { return kStamp; });
     scanner.setBusyTimeout(200); // the real wait is a minute
@@ -428,10 +435,7 @@ TEST_F(CatalogueTest, StoppingAScanEndsItsWaitForALockedDatabase)
     makeInfo(m_root + QLatin1String("Locked/info"),
              {QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '991231235959', 'gone', '5' )")});
     QProcess holder;
-    holder.start(QStringLiteral("sqlite3"), {m_root + QLatin1String("Locked/info")});
-    ASSERT_TRUE(holder.waitForStarted());
-    holder.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_NO_FATAL_FAILURE(HoldLocked(holder, m_root + QLatin1String("Locked/info")));
 
     // The scan waits its full minute for the lock unless it is stopped; stopped, it ends within
     // a moment (the bound allows for a slow machine, not for the minute).
