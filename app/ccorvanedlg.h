@@ -257,6 +257,7 @@ private:
 
     // What the session reports (ccorvanedlg_session.cpp).
     void OnRecordingOpened();
+    void OnRecordingTakenOver(int fromLine, int line);
     void OnRecordingOpenFailed();
     void OnPlaybackError();
     void OnPosition(talvo::MediaTime position);

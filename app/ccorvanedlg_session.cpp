@@ -72,6 +72,33 @@ void CCorvaneDlg::OnRecordingOpened()
     });
 }
 
+void CCorvaneDlg::OnRecordingTakenOver(int fromLine, int line)
+{
+    // Playing went on into the next recording of the trip: the window shows it as if it had been
+    // opened, without stopping, hiding the pictures or waiting for a first frame.
+    const int number = m_session.recordingNumber();
+    if (number < 0 || number >= static_cast<int>(m_session.catalogue().size()))
+        return;
+    if (fromLine >= 0 && fromLine != line)
+        m_recList->setItemData(fromLine, kLineOrdinary);
+    m_recList->setItemData(line, kLineOpen);
+    SelectListEntry(line);
+
+    const RecordingEntry& entry = m_session.catalogue()[static_cast<std::size_t>(number)];
+    m_ui.ClearReadout();
+    m_ui.ShowPlaying(m_uiState == Playing);
+    m_currentSecond = 0;
+    SetTimeLabel(0);
+    MainControls::SetSliderValue(m_ui.seekSlider, 0);
+    m_ui.fileLabel->setText(entry.stem + QLatin1Char('.') + entry.extension);
+    m_ui.buttons[IDC_MEMO]->setEnabled(true);
+    m_ui.memoDisplay->SetEditText(m_session.memo());
+    ShowDriveSummary();
+    UpdateBookmarkButtons();
+    RefreshGraph();
+    ShowPositionAt(0);
+}
+
 void CCorvaneDlg::OnRecordingOpenFailed()
 {
     m_waitCursor.Set(false);

@@ -21,7 +21,7 @@ void VideoWindows::Create(const OwnerLook& look, PlaybackSession& session, bool 
     QObject::connect(m_second, &CVideo2Dlg::attachRequested, m_window, [this] { PlaceSecond(); });
 
     // A window of its own (it covers a whole screen), owned by the main one.
-    m_fullScreen = new CFullScreenDlg(m_keys, look, m_window, &session.fullScreenPlayer());
+    m_fullScreen = new CFullScreenDlg(m_keys, look, m_window, [&session] { return &session.fullScreenPlayer(); });
     m_fullScreen->hide();
 
     m_view = new CQrxVideoView(m_window);

@@ -150,6 +150,11 @@ EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictur
     m_pipeline = gst_pipeline_new("graph");
     if (!m_pipeline)
         return EngineResult::Failed;
+    // One clock for every graph: a recording that follows another is timed on the clock of the
+    // one it follows. A sound device's own clock would stop with its graph.
+    GstClock* clock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(m_pipeline), clock);
+    gst_object_unref(clock);
     GstBus* bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, reinterpret_cast<GstBusSyncHandler>(&CDShowGraph::onBusMessage), this,
                              nullptr);
@@ -179,6 +184,11 @@ EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictur
         // see only the second.
         const qint64 ns = NanosecondsOf(start);
         m_queuedSeek = Seek{ns + kSeekLate, m_appliedRate, ns};
+        holdFrames(true);
+    }
+    if (m_preparing) {
+        // Held before the pipeline starts: not even the first frame may reach the views.
+        m_prepared = true;
         holdFrames(true);
     }
     return Cue();
@@ -425,7 +435,8 @@ void CDShowGraph::finishCue()
     m_graphBuilt = true;
     MediaTime duration{};
     GetDuration(&duration);
-    holdFrames(false);
+    if (!m_prepared)
+        holdFrames(false);
     applyCommandedState();
     emit cued();
 }
@@ -470,6 +481,11 @@ EngineResult CDShowGraph::Run()
     // Any rate the ladder offers plays as asked (1/8x to 8x); one outside the range an engine
     // can sensibly play is brought to its nearer end.
     m_rate = std::clamp(m_rate, kSlowestRate, kFastestRate);
+    if (m_prepared) {
+        // Run as any recording after all: shown from where it is.
+        m_prepared = false;
+        holdFrames(false);
+    }
     m_state = kStateRunning;
     if (!m_cueing)
         applyCommandedState();
@@ -480,6 +496,7 @@ EngineResult CDShowGraph::Pause()
 {
     if (!m_pipeline)
         return EngineResult::NotSetUp;
+    EndScheduledRun();
     if (!m_cueing)
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     m_state = kStatePaused;
@@ -492,6 +509,7 @@ EngineResult CDShowGraph::Stop()
         return EngineResult::NotSetUp;
     if (m_state != kStateRunning && m_state != kStatePaused)
         return EngineResult::WrongState;
+    EndScheduledRun();
     // Stopped keeps the frame on screen: underneath, the pipeline only pauses.
     if (!m_cueing)
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
@@ -595,6 +613,8 @@ bool CDShowGraph::sendSeek(const Seek& seek)
 
 void CDShowGraph::requestSeek(const Seek& seek)
 {
+    // A seek starts the pipeline's own time again.
+    EndScheduledRun();
     m_appliedRate = seek.rate;
     // One seek at a time: the pipeline settles each before the next goes out, so the position
     // never reads from a seek that was overtaken.
@@ -828,8 +848,10 @@ QStringList CDShowGraph::elementNames() const
     return names;
 }
 
-void CDShowGraph::ReleaseGraph()
+void CDShowGraph::ReleaseGraph(Views views)
 {
+    m_prepared = false;
+    m_scheduled = false;
     m_cueTimeout.stop();
     m_seekTimeout.stop();
     m_cueing = false;
@@ -869,7 +891,7 @@ void CDShowGraph::ReleaseGraph()
         const QPointer<VideoFrameTarget> target = channel.target;
         channel = Channel{};
         channel.target = target;
-        if (target)
+        if (target && views == Views::Cleared)
             target->clear();
     }
     m_parser.reset();
@@ -879,6 +901,90 @@ void CDShowGraph::ReleaseGraph()
     m_appliedRate = 1.0;
     m_seekSeqnum = kNoSeek;
     m_endSeqnum = kNotEnded;
+}
+
+// ---- following another recording ----
+
+EngineResult CDShowGraph::Prepare(const QString& path, const CameraPictures& pictures)
+{
+    m_preparing = true;
+    const EngineResult result = Load(path, pictures);
+    m_preparing = false;
+    return result;
+}
+
+bool CDShowGraph::isReadyToRun() const
+{
+    return m_prepared && m_pipeline && m_graphBuilt && !m_cueing && !isSeeking() && m_state != kStateRunning &&
+           m_appliedRate == double(std::clamp(m_rate, kSlowestRate, kFastestRate));
+}
+
+void CDShowGraph::PrepareRate(float rate)
+{
+    m_rate = std::clamp(rate, kSlowestRate, kFastestRate);
+    if (!m_prepared || !m_pipeline || m_appliedRate == double(m_rate))
+        return;
+    requestSeek({0, m_rate, 0});
+}
+
+qint64 CDShowGraph::EndClockTime() const
+{
+    if (!m_pipeline || !m_graphBuilt || m_cueing || isSeeking() || m_state != kStateRunning || hasEnded())
+        return -1;
+    GstClock* clock = gst_element_get_clock(m_pipeline);
+    if (!clock)
+        return -1;
+    const GstClockTime now = gst_clock_get_time(clock);
+    gst_object_unref(clock);
+    qint64 position = 0;
+    if (!queryPosition(&position) || m_cachedDuration <= MediaTime::zero())
+        return -1;
+    const qint64 left = std::max<qint64>(0, NanosecondsOf(m_cachedDuration) - position);
+    return static_cast<qint64>(now) + static_cast<qint64>(double(left) / std::max(m_appliedRate, 0.001));
+}
+
+bool CDShowGraph::RunAt(qint64 clockTime)
+{
+    if (!isReadyToRun() || clockTime < 0)
+        return false;
+    // The pipeline would set its base time from the clock as it starts; told not to, it keeps
+    // the one given, and its first frame waits for that time.
+    gst_element_set_start_time(m_pipeline, GST_CLOCK_TIME_NONE);
+    gst_element_set_base_time(m_pipeline, static_cast<GstClockTime>(clockTime));
+    m_scheduled = true;
+    m_prepared = false;
+    for (Channel& channel : m_channels) {
+        if (channel.frames)
+            channel.frames->setHeld(false, false);
+    }
+    m_state = kStateRunning;
+    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        CancelRun();
+        return false;
+    }
+    return true;
+}
+
+void CDShowGraph::CancelRun()
+{
+    if (!m_scheduled || !m_pipeline)
+        return;
+    holdFrames(true);
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    EndScheduledRun();
+    m_state = kStatePaused;
+    m_prepared = true;
+    // Back to the first frame (still held), at the rate it had.
+    requestSeek({0, m_appliedRate, 0});
+}
+
+void CDShowGraph::EndScheduledRun()
+{
+    if (!m_scheduled)
+        return;
+    m_scheduled = false;
+    if (m_pipeline)
+        gst_element_set_start_time(m_pipeline, 0);
 }
 
 void CDShowGraph::PostErrorForTest(const QString& text)

@@ -83,7 +83,39 @@ public:
     // refused() follows. Declined: refused at once (no file, not a recording, no camera). A
     // failure: the graph could not be built. Either way nothing is shown.
     EngineResult Load(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {});
-    void ReleaseGraph();
+    // Lets go of the recording. Kept, the views go on showing its last frames (a recording that
+    // follows it without a seam draws over them); cleared, they show nothing.
+    enum class Views
+    {
+        Cleared,
+        Kept
+    };
+    void ReleaseGraph(Views views = Views::Cleared);
+
+    // ---- following another recording without a seam ----
+    // Every graph runs on the same clock, so one can start exactly where another one ends.
+    // Loads a recording that is to follow the one playing: like Load from its start, except that
+    // its frames stay away from the views after cueing, until RunAt.
+    EngineResult Prepare(const QString& path, const CameraPictures& pictures = {});
+    bool isPrepared() const { return m_prepared; }
+    // Cued, paused and at the rate it is to play at: RunAt may be called.
+    bool isReadyToRun() const;
+    // Brings a prepared graph to the rate it is to play at (a seek to its start at that rate);
+    // seeked() follows.
+    void PrepareRate(float rate);
+    // The time on the clock at which the running recording reaches its end, in nanoseconds; -1
+    // when it is not running (or a seek is on its way).
+    qint64 EndClockTime() const;
+    // Runs a prepared graph so that its first frame shows at clockTime and its sound starts
+    // then; its frames reach the views from then on. False, and nothing changes, when it is not
+    // ready.
+    bool RunAt(qint64 clockTime);
+    // Started by RunAt and its time has not come: back to its start, paused, frames held.
+    void CancelRun();
+    // Started by RunAt: from now on the graph keeps its own time again (pauses and seeks as any
+    // other graph).
+    void EndScheduledRun();
+    bool isScheduled() const { return m_scheduled; }
 
     // The state commands. While the graph cues they are recorded and carried out once it has
     // cued.
@@ -243,6 +275,9 @@ private:
 
     // Everything below without a note is only touched on the graph's thread.
     int m_mode;
+    bool m_preparing = false; // within Prepare's Load
+    bool m_prepared = false;  // loaded by Prepare and not run yet: frames held after cueing
+    bool m_scheduled = false; // RunAt set the base time; the pipeline does not keep its own
     int m_parserOption;
     PlayState m_state = kStateNothingLoaded;
     int m_videoStreamCount = 0; // read by the demuxer's thread, written before the pipeline starts

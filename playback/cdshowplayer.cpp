@@ -36,12 +36,22 @@ void CDShowPlayer::Attach(VideoFrameTarget* front, VideoFrameTarget* rear)
 
 int CDShowPlayer::Open(const QString& path, const CameraPictures& pictures, MediaTime start)
 {
+    return load(path, [&] { return m_graph->Load(path, pictures, start); });
+}
+
+int CDShowPlayer::Prepare(const QString& path, const CameraPictures& pictures)
+{
+    return load(path, [&] { return m_graph->Prepare(path, pictures); });
+}
+
+int CDShowPlayer::load(const QString& path, const std::function<EngineResult()>& start)
+{
     if (!m_front || path.isEmpty())
         return 0;
     if (!m_graph)
         makeGraph();
     m_graph->SetVolume(m_volume / 100.0);
-    const EngineResult result = m_graph->Load(path, pictures, start);
+    const EngineResult result = start();
     // A graph that could not be built would refuse to play: the recording is not available.
     m_open = result == EngineResult::Ok;
     if (!m_open)
@@ -49,10 +59,10 @@ int CDShowPlayer::Open(const QString& path, const CameraPictures& pictures, Medi
     return m_open ? 1 : 0;
 }
 
-int CDShowPlayer::Close()
+int CDShowPlayer::Close(CDShowGraph::Views views)
 {
     if (m_graph)
-        m_graph->ReleaseGraph();
+        m_graph->ReleaseGraph(views);
     m_open = false;
     return 1;
 }

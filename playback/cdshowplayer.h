@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace talvo {
@@ -33,8 +34,11 @@ public:
     // 1 when the recording was accepted and is cueing (cued() or refused() follows), 0 when it
     // was refused at once. The pictures and the start position are those of the first frames.
     int Open(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {});
-    // Always 1. Afterwards graph() is null.
-    int Close();
+    // Open for a recording that is to follow the one playing in another player on the same
+    // views: it cues in the background, and nothing of it shows before its graph's RunAt.
+    int Prepare(const QString& path, const CameraPictures& pictures = {});
+    // Always 1. Afterwards graph() is null. Views::Kept leaves the last frames on the views.
+    int Close(CDShowGraph::Views views = CDShowGraph::Views::Cleared);
 
     // The graph of the recording open or cueing; null while none is.
     CDShowGraph* graph() const { return m_open ? m_graph.get() : nullptr; }
@@ -69,6 +73,8 @@ signals:
 
 private:
     void makeGraph();
+    // Loads with `start` into the graph: 1 when it is cueing, 0 (and nothing open) when refused.
+    int load(const QString& path, const std::function<EngineResult()>& start);
 
     int m_mode = 0;
     // The views' targets: a window closing may take them before the player goes.

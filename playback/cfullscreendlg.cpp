@@ -10,9 +10,9 @@
 #include <QPainter>
 
 CFullScreenDlg::CFullScreenDlg(talvo::IPlayerKeys* keys, const talvo::OwnerLook& look, QWidget* owner,
-                               talvo::CDShowPlayer* player)
+                               PlayerSource player)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_keys(keys),
-      m_look(look), m_player(player)
+      m_look(look), m_player(std::move(player))
 {
     setFocusPolicy(Qt::StrongFocus);
 
@@ -58,7 +58,7 @@ void CFullScreenDlg::LayOut()
 
 bool CFullScreenDlg::hasTwoVideos() const
 {
-    const talvo::CDShowGraph* graph = m_player ? m_player->graph() : nullptr;
+    const talvo::CDShowGraph* graph = player() ? player()->graph() : nullptr;
     return graph && graph->GetVideoStreamCount() > 1;
 }
 
@@ -90,7 +90,7 @@ void CFullScreenDlg::keyPressEvent(QKeyEvent* event)
         return;
     // Enter is this window's own: it shows the other camera, while the recording plays.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (hasTwoVideos() && m_player->graph()->GetState() == talvo::kStateRunning)
+        if (hasTwoVideos() && player()->graph()->GetState() == talvo::kStateRunning)
             SwapCamera();
         return;
     }
@@ -113,7 +113,7 @@ void CFullScreenDlg::showEvent(QShowEvent*)
     m_front->show();
     m_rear->hide();
     m_cameraLabel->setText(talvo::LabelText(talvo::Label::Camera1, m_look.languageIndex));
-    if (talvo::CDShowGraph* graph = m_player ? m_player->graph() : nullptr; graph && graph->HasFilterGraph())
+    if (talvo::CDShowGraph* graph = player() ? player()->graph() : nullptr; graph && graph->HasFilterGraph())
         graph->RepaintVideo();
     activateWindow();
     setFocus();

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 class CQrxVideoView;
 class CSkinStatic;
 
@@ -25,12 +27,16 @@ public:
     static constexpr int kTitleHeight = 40;
     static constexpr int kCameraLabelWidth = 100;
 
-    // Created hidden; keys and the player it shows (null: none yet) must outlive the window.
+    // Which player it shows is asked each time: the one holding the recording changes when a
+    // trip goes on into its next recording.
+    using PlayerSource = std::function<talvo::CDShowPlayer*()>;
+    // Created hidden; keys and the players must outlive the window. Without a source it shows
+    // none.
     CFullScreenDlg(talvo::IPlayerKeys* keys, const talvo::OwnerLook& look, QWidget* owner,
-                   talvo::CDShowPlayer* player = nullptr);
+                   PlayerSource player = {});
     ~CFullScreenDlg() override;
 
-    talvo::CDShowPlayer* player() const { return m_player; }
+    talvo::CDShowPlayer* player() const { return m_player ? m_player() : nullptr; }
     CQrxVideoView* frontView() const { return m_front; }
     CQrxVideoView* rearView() const { return m_rear; }
     CSkinStatic* cameraLabel() const { return m_cameraLabel; }
@@ -59,5 +65,5 @@ private:
     CQrxVideoView* m_rear = nullptr;  // child
     CSkinStatic* m_cameraLabel = nullptr;
     CSkinStatic* m_helpLine = nullptr;
-    talvo::CDShowPlayer* m_player; // not owned
+    PlayerSource m_player;
 };

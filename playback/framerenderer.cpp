@@ -174,10 +174,10 @@ QImage FrameRenderer::fullFrame() const
     return image;
 }
 
-void FrameRenderer::setHeld(bool held)
+void FrameRenderer::setHeld(bool held, bool showLast)
 {
     const bool wasHeld = m_held.exchange(held);
-    if (wasHeld && !held)
+    if (wasHeld && !held && showLast)
         presentAgain();
 }
 

@@ -37,8 +37,10 @@ public:
     bool lastFrameTime(qint64* streamTime, qint64* frameDuration) const;
     void clear();
     // Held, frames are kept (for presentAgain and grabs) but not shown: the frames a graph decodes
-    // on its way to a start position never reach the window.
-    void setHeld(bool held);
+    // on its way to a start position never reach the window. Let go, the last frame is shown at
+    // once unless `showLast` is false (a recording that follows another shows its first frame
+    // when its time comes, not before).
+    void setHeld(bool held, bool showLast = true);
     bool isHeld() const { return m_held.load(); }
 
     // The sequence number of the segment the renderer is in (streaming thread), and of the one the

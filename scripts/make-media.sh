@@ -32,6 +32,9 @@ recordings=(
     "freegps.mp4      320x180   -         10  20   none  260114085500 50 freegps"
     "freegps_10min.mp4 320x180  -         1   600  none  260116080000 0  freegps"
     "hevc.mp4         640x360   320x240   30  6    aac   -            -  -  hevc"
+    "trip/H260114_090000_N.mp4 1280x720 640x360 30 10 aac 260114090000 30 gps"
+    "trip/H260114_090010_N.mp4 1280x720 640x360 30 10 aac 260114090010 40 gps"
+    "trip/H260114_090020_N.mp4 1280x720 640x360 30 10 aac 260114090020 50 gps"
 )
 
 outputs=(README-media.txt)
@@ -56,6 +59,7 @@ trap 'wait; rm -rf "$work"' EXIT
 make_one() {
     local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8 receiver=$9 codec=${10:-h264}
     local srt=- receiver_args=()
+    mkdir -p "$(dirname "$out/$name")" "$(dirname "$work/$name")"
     case $receiver in
         gnss) receiver_args=(--talker GN --gga) ;;
         sidecar) receiver_args=(--nmea "$out/${name%.*}.nmea") ;;
@@ -101,6 +105,8 @@ sidecar.avi      320x180    -         10   15       -                - (sidecar.
 freegps.mp4      320x180    -         10   20       -                - (freeGPS blocks inside)
 freegps_10min.mp4 320x180   -         1    600      -                - (freeGPS blocks inside)
 hevc.mp4         640x360    320x240   30   6        AAC mono 22 kHz  -
+trip/H260114_0900{00,10,20}_N.mp4
+                 1280x720   640x360   30   10 each  AAC mono 22 kHz  yes
 
 Video: H.264 (x264 veryfast, CRF 26), constant frame rate, a keyframe every
 second, no B-frames. Stream order: front video, rear video, sound, text.
@@ -142,6 +148,11 @@ Truth written beside each file with a text track, <name> without extension:
   <name>.route.txt    total distance in metres, haversine over consecutive
                       fixes with R = 6371008.8 m
   <name>.gsensor.csv  time_ms,x,y,z of every G-sensor line, raw values
+
+trip/: one drive cut into three consecutive recordings, as a camera writes
+them: named by their start (09:00:00, 09:00:10, 09:00:20 local), each 10 s,
+the route going on from one to the next (drive offsets 30, 40 and 50 s).
+Frame numbers start again at 0 in each file.
 
 freeGPS blocks (freegps*.mp4, by make-freegps.pl): one 32 KiB "free" box a
 second at the end of the media data, listed by a "gps " box in moov; time,

@@ -10,21 +10,60 @@
 
 namespace talvo {
 
-namespace {} // namespace
-
 PlaybackSession::PlaybackSession(QObject* parent) : QObject(parent)
 {
     m_tick.setInterval(kTickMs);
     connect(&m_tick, &QTimer::timeout, this, &PlaybackSession::onTick);
+    m_handover.setSingleShot(true);
+    m_handover.setTimerType(Qt::PreciseTimer);
+    connect(&m_handover, &QTimer::timeout, this, &PlaybackSession::onHandoverTimer);
+    for (CDShowPlayer& player : m_players)
+        connectPlayer(player);
+}
 
-    connect(&m_main, &CDShowPlayer::cued, this, &PlaybackSession::onCued);
-    connect(&m_main, &CDShowPlayer::refused, this, &PlaybackSession::onRefused);
-    connect(&m_main, &CDShowPlayer::ended, this, [this] { onPlayerEnded(m_main); });
-    connect(&m_main, &CDShowPlayer::failed, this, &PlaybackSession::onPlayerFailed);
-    connect(&m_full, &CDShowPlayer::ended, this, [this] { onPlayerEnded(m_full); });
-    connect(&m_full, &CDShowPlayer::failed, this, &PlaybackSession::onPlayerFailed);
-    // The full-screen player opens a file the main one shows: refused now, it was taken away.
-    connect(&m_full, &CDShowPlayer::refused, this, &PlaybackSession::onPlayerFailed);
+void PlaybackSession::connectPlayer(CDShowPlayer& player)
+{
+    CDShowPlayer* p = &player;
+    connect(p, &CDShowPlayer::cued, this, [this, p] { onPlayerCued(*p); });
+    connect(p, &CDShowPlayer::refused, this, [this, p](const QString& reason) { onPlayerRefused(*p, reason); });
+    connect(p, &CDShowPlayer::ended, this, [this, p] { onPlayerEnded(*p); });
+    connect(p, &CDShowPlayer::failed, this, [this, p](const QString& reason) { onPlayerFailedIn(*p, reason); });
+    connect(p, &CDShowPlayer::seeked, this, [this, p] { onPlayerSeeked(*p); });
+}
+
+void PlaybackSession::onPlayerCued(CDShowPlayer& player)
+{
+    if (&player == m_main)
+        onCued();
+    else if (&player == m_next.player)
+        onNextCued();
+}
+
+void PlaybackSession::onPlayerRefused(CDShowPlayer& player, const QString& reason)
+{
+    if (&player == m_next.player) {
+        dropNext(NextStage::Refused);
+    } else if (&player == m_main && m_phase == Phase::Opening) {
+        onRefused(reason);
+    } else if (&player == m_main || &player == m_full) {
+        // A player opening a file another one shows: refused now, it was taken away.
+        onPlayerFailed(reason);
+    }
+}
+
+void PlaybackSession::onPlayerFailedIn(CDShowPlayer& player, const QString& reason)
+{
+    if (&player == m_next.player)
+        dropNext(NextStage::Refused);
+    else if (&player == m_main || &player == m_full)
+        onPlayerFailed(reason);
+}
+
+void PlaybackSession::onPlayerSeeked(CDShowPlayer& player)
+{
+    // A seek, step or rate change has settled: the end is where it now is.
+    if (&player == &shownPlayer() || &player == m_next.player)
+        scheduleHandover();
 }
 
 PlaybackSession::~PlaybackSession()
@@ -35,14 +74,33 @@ PlaybackSession::~PlaybackSession()
 
 void PlaybackSession::attachMainViews(VideoFrameTarget* front, VideoFrameTarget* rear)
 {
-    m_main.Attach(front, rear);
-    m_main.SetVolume(m_soundLevel);
+    for (CDShowPlayer* player : {m_main, m_spareMain}) {
+        player->Attach(front, rear);
+        player->SetVolume(m_soundLevel);
+    }
 }
 
 void PlaybackSession::attachFullScreenViews(VideoFrameTarget* front, VideoFrameTarget* rear)
 {
-    m_full.Attach(front, rear);
-    m_full.SetVolume(m_soundLevel);
+    for (CDShowPlayer* player : {m_full, m_spareFull}) {
+        player->Attach(front, rear);
+        player->SetVolume(m_soundLevel);
+    }
+}
+
+void PlaybackSession::setPlayOrder(const QList<int>& order)
+{
+    // Another order has another next line.
+    if (order != m_playOrder)
+        dropNext();
+    m_playOrder = order;
+}
+
+void PlaybackSession::setCurrentLine(int line)
+{
+    if (line != m_currentLine)
+        dropNext();
+    m_currentLine = line;
 }
 
 void PlaybackSession::forgetCatalogue()
@@ -56,7 +114,7 @@ void PlaybackSession::forgetCatalogue()
 template<typename Action>
 void PlaybackSession::forEachPlayer(Action action)
 {
-    for (CDShowPlayer* player : {&m_main, &m_full}) {
+    for (CDShowPlayer* player : {m_main, m_full}) {
         if (CDShowGraph* graph = player->graph(); graph && graph->HasFilterGraph())
             action(*player, *graph);
     }
@@ -75,7 +133,7 @@ bool PlaybackSession::open(int line)
     const RecordingEntry& entry = m_catalogue[static_cast<std::size_t>(m_recordingNumber)];
     const QString path = RecordingFilePath(m_folder, entry);
     const QFileInfo file(path);
-    if (!file.exists() || m_main.Open(path, m_pictures) != 1) {
+    if (!file.exists() || m_main->Open(path, m_pictures) != 1) {
         m_recordingNumber = -1;
         return false;
     }
@@ -83,33 +141,43 @@ bool PlaybackSession::open(int line)
     m_openedSize = file.size();
     m_phase = Phase::Opening;
     // Taken when playing starts: a rate set now costs no seek.
-    m_main.graph()->setRate(m_rate);
+    m_main->graph()->setRate(m_rate);
     // The first frames are decoded on the pipeline's threads meanwhile. A container that states
     // no duration has it from the pipeline once the frames are there.
-    if (m_main.duration() >= Seconds(1))
-        readRecordingData(entry);
+    if (m_main->duration() >= Seconds(1))
+        takeData(readRecordingData(*m_main, entry, *m_info));
     return true;
 }
 
-void PlaybackSession::readRecordingData(const RecordingEntry& entry)
+PlaybackSession::RecordingData PlaybackSession::readRecordingData(CDShowPlayer& player, const RecordingEntry& entry,
+                                                                  InfoDatabase& info) const
 {
-    clearRecordingData();
+    RecordingData data;
     // One duration for everything: the tables cover exactly the seconds the readout counts.
-    const qint64 durationMs = SecondsOf(m_main.duration()) * qint64(1000);
-    CDShowGraph* graph = m_main.graph();
+    const qint64 durationMs = SecondsOf(player.duration()) * qint64(1000);
+    CDShowGraph* graph = player.graph();
     IStreamParseControl* parser = graph ? graph->StreamParseControl() : nullptr;
-    m_tables = LoadTelemetry(
+    const QString path = graph ? graph->path() : QString();
+    data.tables = LoadTelemetry(
         durationMs,
         [parser](char* buffer, int* size, int* timeMs) {
             return parser && parser->ReadTextSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
         },
         nullptr,
         // A recording whose track has no position may have them in GPS blocks or a file beside it.
-        PositionSourcesFor(m_path, SecondsOf(m_main.duration())));
+        PositionSourcesFor(path, SecondsOf(player.duration())));
 
     // The database stage: the memo and the bookmarks of this recording.
-    m_memo = m_info.LoadRecordingInfo(m_folder, entry, m_tables.duration).value_or(QString());
-    m_marks = m_info.bookmarkMarks();
+    data.memo = info.LoadRecordingInfo(m_folder, entry, data.tables.duration).value_or(QString());
+    data.marks = info.bookmarkMarks();
+    return data;
+}
+
+void PlaybackSession::takeData(RecordingData data)
+{
+    m_tables = std::move(data.tables);
+    m_marks = std::move(data.marks);
+    m_memo = std::move(data.memo);
 }
 
 void PlaybackSession::clearRecordingData()
@@ -121,16 +189,17 @@ void PlaybackSession::clearRecordingData()
 
 void PlaybackSession::close()
 {
+    dropNext();
     m_tick.stop();
     m_playing = false;
     m_endReported = false;
     m_fullScreenActive = false;
-    if (CDShowGraph* graph = m_main.graph())
+    if (CDShowGraph* graph = m_main->graph())
         graph->Stop();
-    m_main.Close();
-    m_full.Close();
+    m_main->Close();
+    m_full->Close();
     clearRecordingData();
-    m_info.close();
+    m_info->close();
     m_phase = Phase::Closed;
     m_path.clear();
     m_openedSize = -1;
@@ -142,7 +211,7 @@ void PlaybackSession::onCued()
     if (m_phase != Phase::Opening)
         return;
     if (m_tables.duration <= 0 && m_recordingNumber >= 0)
-        readRecordingData(m_catalogue[static_cast<std::size_t>(m_recordingNumber)]);
+        takeData(readRecordingData(*m_main, m_catalogue[static_cast<std::size_t>(m_recordingNumber)], *m_info));
     m_phase = Phase::Open;
     emit opened();
 }
@@ -157,14 +226,16 @@ void PlaybackSession::onRefused(const QString& reason)
 
 int PlaybackSession::videoStreamCount() const
 {
-    return m_main.GetVideoStreamCount();
+    // The player shown holds the recording; the other one may be on its way to it.
+    const int shown = shownPlayer().GetVideoStreamCount();
+    return shown > 0 ? shown : m_main->GetVideoStreamCount();
 }
 
 // ---- transport ----
 
 void PlaybackSession::play()
 {
-    CDShowPlayer& other = m_fullScreenActive ? m_main : m_full;
+    CDShowPlayer& other = m_fullScreenActive ? *m_main : *m_full;
     if (CDShowGraph* graph = other.graph(); graph && graph->HasFilterGraph())
         graph->Stop();
     if (CDShowGraph* graph = shownPlayer().graph(); graph && graph->HasFilterGraph())
@@ -172,10 +243,13 @@ void PlaybackSession::play()
     m_playing = true;
     m_endReported = false;
     m_tick.start();
+    prepareNextIfDue();
+    scheduleHandover();
 }
 
 void PlaybackSession::pause()
 {
+    cancelHandover();
     forEachPlayer([](CDShowPlayer&, CDShowGraph& graph) { graph.Pause(); });
     m_playing = false;
     m_tick.stop();
@@ -188,12 +262,14 @@ void PlaybackSession::seekToSecond(int second)
 
 void PlaybackSession::seek(MediaTime position)
 {
+    cancelHandover();
     forEachPlayer([position](CDShowPlayer& player, CDShowGraph&) { player.Seek(position); });
     m_endReported = false;
 }
 
 bool PlaybackSession::stepFrames(int frames)
 {
+    cancelHandover();
     CDShowGraph* graph = shownPlayer().graph();
     return graph && graph->HasFilterGraph() && graph->StepFrames(frames);
 }
@@ -208,8 +284,11 @@ MediaTime PlaybackSession::position() const
 
 void PlaybackSession::setRate(float rate)
 {
+    cancelHandover();
     m_rate = rate;
     forEachPlayer([rate](CDShowPlayer& player, CDShowGraph&) { player.SetRate(rate); });
+    if (CDShowGraph* next = m_next.player ? m_next.player->graph() : nullptr)
+        next->PrepareRate(rate);
 }
 
 // ---- picture and sound ----
@@ -223,6 +302,11 @@ void PlaybackSession::setBrightness(int offset)
         if (player.GetVideoStreamCount() > 1)
             player.SetBrightness(2, offset);
     });
+    // The next recording of a trip shows its first frame in the same light.
+    if (m_next.player) {
+        m_next.player->SetBrightness(1, offset);
+        m_next.player->SetBrightness(2, offset);
+    }
 }
 
 void PlaybackSession::setMirror(int camera, bool mirrored)
@@ -232,6 +316,8 @@ void PlaybackSession::setMirror(int camera, bool mirrored)
     m_pictures[static_cast<std::size_t>(camera - 1)].mirrored = mirrored;
     forEachPlayer(
         [camera, mirrored](CDShowPlayer&, CDShowGraph& graph) { graph.SetMirror(camera, mirrored); });
+    if (m_next.player)
+        m_next.player->SetMirror(camera, mirrored);
 }
 
 bool PlaybackSession::mirrored(int camera) const
@@ -243,8 +329,8 @@ void PlaybackSession::setSoundLevel(int percent)
 {
     m_soundLevel = std::clamp(percent, 0, 100);
     // Our own sound chain's level: the system's mixer is never touched.
-    m_main.SetVolume(m_soundLevel);
-    m_full.SetVolume(m_soundLevel);
+    for (CDShowPlayer& player : m_players)
+        player.SetVolume(m_soundLevel);
 }
 
 // ---- the recording's data ----
@@ -270,25 +356,25 @@ int PlaybackSession::nextBookmark(int second) const
 
 bool PlaybackSession::insertBookmark(int second)
 {
-    if (m_info.InsertBookmark(second) != 1)
+    if (m_info->InsertBookmark(second) != 1)
         return false;
-    m_marks = m_info.bookmarkMarks();
+    m_marks = m_info->bookmarkMarks();
     emit bookmarksChanged();
     return true;
 }
 
 bool PlaybackSession::deleteBookmark(int second)
 {
-    if (m_info.DeleteBookmark(second) != 1)
+    if (m_info->DeleteBookmark(second) != 1)
         return false;
-    m_marks = m_info.bookmarkMarks();
+    m_marks = m_info->bookmarkMarks();
     emit bookmarksChanged();
     return true;
 }
 
 bool PlaybackSession::updateMemo(const QString& text)
 {
-    if (m_info.UpdateMemo(text) != 1)
+    if (m_info->UpdateMemo(text) != 1)
         return false;
     m_memo = MemoWithCrLf(text);
     emit memoChanged(m_memo);
@@ -297,24 +383,31 @@ bool PlaybackSession::updateMemo(const QString& text)
 
 // ---- full screen ----
 
+bool PlaybackSession::takeOverAt(CDShowPlayer& player, MediaTime at)
+{
+    if (player.graph() && player.graph()->path() == m_path) {
+        player.Seek(at);
+        return true;
+    }
+    player.setParserOption(1);
+    player.SetVolume(m_soundLevel);
+    if (player.Open(m_path, m_pictures, at) != 1)
+        return false;
+    player.graph()->setRate(m_rate);
+    return true;
+}
+
 bool PlaybackSession::enterFullScreen()
 {
     if (m_phase != Phase::Open)
         return false;
-    // The recording goes on where it was, in whole milliseconds.
-    const MediaTime at = Milliseconds(MsOf(position()));
-    if (m_full.graph() && m_full.graph()->path() == m_path) {
-        m_full.Seek(at);
-    } else {
-        // Opened on first use rather than with every recording: most recordings are never
-        // watched in full screen, and a second pipeline would double the time and memory of
-        // every open.
-        m_full.setParserOption(1);
-        m_full.SetVolume(m_soundLevel);
-        if (m_full.Open(m_path, m_pictures, at) != 1)
-            return false;
-        m_full.graph()->setRate(m_rate);
-    }
+    // The next recording was prepared for the views that are about to hide.
+    dropNext();
+    // The recording goes on where it was, in whole milliseconds. The full-screen player opens
+    // it on first use rather than with every recording: most recordings are never watched in
+    // full screen, and a second pipeline would double the time and memory of every open.
+    if (!takeOverAt(*m_full, Milliseconds(MsOf(position()))))
+        return false;
     m_fullScreenActive = true;
     return true;
 }
@@ -323,10 +416,12 @@ void PlaybackSession::leaveFullScreen()
 {
     if (!m_fullScreenActive)
         return;
+    dropNext();
     const MediaTime at = Milliseconds(MsOf(position()));
     m_fullScreenActive = false;
-    if (CDShowGraph* graph = m_main.graph(); graph && graph->HasFilterGraph())
-        m_main.Seek(at);
+    // After a trip went on in full screen the main player still holds the recording before.
+    if (!takeOverAt(*m_main, at))
+        onPlayerFailed(QStringLiteral("The recording could not be opened again"));
 }
 
 // ---- what the players report ----
@@ -335,6 +430,7 @@ void PlaybackSession::onTick()
 {
     if (m_phase != Phase::Open || !m_playing)
         return;
+    prepareNextIfDue();
     const MediaTime now = position();
     // The end comes first: no position at or past the duration is ever reported.
     if (SecondsOf(now) >= m_tables.duration) {
@@ -361,6 +457,12 @@ void PlaybackSession::reportEnd()
         onPlayerFailed(QStringLiteral("The file changed while it played"));
         return;
     }
+    if (m_next.stage == NextStage::Scheduled) {
+        takeOver();
+        return;
+    }
+    // The next recording cannot follow without a stop: it opens the ordinary way.
+    dropNext();
     m_endReported = true;
     m_tick.stop();
     emit ended();
@@ -377,6 +479,7 @@ void PlaybackSession::onPlayerFailed(const QString& reason)
     // Elements report one failure several times, and an end already reported stays the end.
     if (m_phase != Phase::Open || m_endReported)
         return;
+    dropNext();
     // Playing stops where it is; the picture stays until the recording is closed.
     forEachPlayer([](CDShowPlayer&, CDShowGraph& graph) { graph.Pause(); });
     m_playing = false;

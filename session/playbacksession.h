@@ -6,11 +6,18 @@
 //
 // Everything here runs on the GUI thread; the players report through queued events, so a signal
 // never arrives in the middle of a call.
+//
+// Trips: while a recording plays, the next line of the play order is prepared in a spare player
+// when it continues the drive (see recordings/trips.h): cued in the background, its data read,
+// started on the shared clock at the very moment the playing one ends. The session then hands
+// over to it without a seam and says so with tookOver(); anything in the way (a pause, a seek, a
+// next recording that will not cue) leaves the ordinary end of the recording.
 
 #include "playback/cdshowplayer.h"
 #include "recordings/catalogue.h"
 #include "recordings/infodatabase.h"
 #include "recordings/telemetry.h"
+#include "recordings/trips.h"
 
 #include <QImage>
 #include <QList>
@@ -18,7 +25,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace talvo {
@@ -55,11 +64,11 @@ public:
     RecordingCatalogue& catalogue() { return m_catalogue; }
     const RecordingCatalogue& catalogue() const { return m_catalogue; }
     // One catalogue index per line of the list, in the list's order.
-    void setPlayOrder(const QList<int>& order) { m_playOrder = order; }
+    void setPlayOrder(const QList<int>& order);
     const QList<int>& playOrder() const { return m_playOrder; }
     // The line of the open recording in the list; -1 when it is not shown.
     int currentLine() const { return m_currentLine; }
-    void setCurrentLine(int line) { m_currentLine = line; }
+    void setCurrentLine(int line);
     // Catalogue index of the recording open or opening; -1 without one.
     int recordingNumber() const { return m_recordingNumber; }
     // The catalogue, the play order and the line go (the card was taken out); a recording open
@@ -77,6 +86,7 @@ public:
     bool isOpen() const { return m_phase == Phase::Open; }
     // The open recording's file; empty without one.
     const QString& path() const { return m_path; }
+    // Cameras the open recording shows (1 or 2); 0 without one.
     int videoStreamCount() const;
 
     // ---- transport ----
@@ -132,13 +142,27 @@ public:
     void leaveFullScreen();
     bool isFullScreenActive() const { return m_fullScreenActive; }
     // The full-screen player holds the open recording.
-    bool fullScreenHasRecording() const { return m_full.graph() != nullptr; }
+    bool fullScreenHasRecording() const { return m_full->graph() != nullptr; }
 
-    CDShowPlayer& mainPlayer() { return m_main; }
-    const CDShowPlayer& mainPlayer() const { return m_main; }
-    CDShowPlayer& fullScreenPlayer() { return m_full; }
+    // The players change places when a trip's next recording takes over: ask each time.
+    CDShowPlayer& mainPlayer() { return *m_main; }
+    const CDShowPlayer& mainPlayer() const { return *m_main; }
+    CDShowPlayer& fullScreenPlayer() { return *m_full; }
+    const CDShowPlayer& fullScreenPlayer() const { return *m_full; }
     // The main player's frame of a camera (0 front, 1 rear), as a capture saves it.
-    bool grabFrame(int camera, QImage& image) const { return m_main.GrabFrame(camera, image); }
+    bool grabFrame(int camera, QImage& image) const { return m_main->GrabFrame(camera, image); }
+
+    // ---- trips ----
+    // How long before the end (in time as it plays) the next recording starts cueing, and when
+    // it is started on the clock.
+    static constexpr int kPrepareAheadMs = 6000;
+    static constexpr int kStartAheadMs = 400;
+    // The line being prepared to follow the open one; -1 without one.
+    int preparedLine() const { return m_next.line; }
+    // The prepared recording is started on the clock and takes over at the end.
+    bool isHandoverScheduled() const { return m_next.stage == NextStage::Scheduled; }
+    // The trip piece of the open recording (its name's start, its duration and cameras).
+    TripPiece openPiece() const;
 
 signals:
     // The first frames are shown and the data read: the recording can play.
@@ -149,6 +173,10 @@ signals:
     void positionTick(talvo::MediaTime position);
     // Playing reached the end of the recording.
     void ended();
+    // Playing went on into the next line of the trip without a stop: that recording is open now
+    // (its data read, its first frame shown or about to be) and plays. The lines are those of
+    // the recording before and of this one.
+    void tookOver(int fromLine, int toLine);
     // The recording cannot be played further (a decoder failed, the file was cut or taken away).
     // Playing has stopped; the picture stays until the recording is closed.
     void playbackError(const QString& reason);
@@ -156,10 +184,55 @@ signals:
     void memoChanged(const QString& memo);
 
 private:
-    void readRecordingData(const RecordingEntry& entry);
+    // The data a recording brings along: the tables, the memo and the bookmarks.
+    struct RecordingData
+    {
+        TelemetryTables tables;
+        std::vector<std::uint8_t> marks;
+        QString memo;
+    };
+    enum class NextStage
+    {
+        None,
+        Cueing,    // the spare player cues the next recording
+        Ready,     // cued and its data read
+        Scheduled, // started on the clock for the end of the open recording
+        Refused    // will not follow without a stop (the ordinary end opens it)
+    };
+    struct NextRecording
+    {
+        NextStage stage = NextStage::None;
+        int line = -1;
+        int number = -1;
+        QString path;
+        qint64 size = -1;
+        CDShowPlayer* player = nullptr;
+        RecordingData data;
+        std::unique_ptr<InfoDatabase> info;
+    };
+
+    RecordingData readRecordingData(CDShowPlayer& player, const RecordingEntry& entry, InfoDatabase& info) const;
+    void takeData(RecordingData data);
     void clearRecordingData();
-    CDShowPlayer& shownPlayer() { return m_fullScreenActive ? m_full : m_main; }
-    const CDShowPlayer& shownPlayer() const { return m_fullScreenActive ? m_full : m_main; }
+    CDShowPlayer& shownPlayer() { return m_fullScreenActive ? *m_full : *m_main; }
+    const CDShowPlayer& shownPlayer() const { return m_fullScreenActive ? *m_full : *m_main; }
+    // Dispatches a player's report by the part it plays now.
+    void connectPlayer(CDShowPlayer& player);
+    void onPlayerCued(CDShowPlayer& player);
+    void onPlayerRefused(CDShowPlayer& player, const QString& reason);
+    void onPlayerFailedIn(CDShowPlayer& player, const QString& reason);
+    void onPlayerSeeked(CDShowPlayer& player);
+
+    // The trip (playbacksession_trip.cpp).
+    // Time left until the shown player's end as it plays, in ms; -1 when not playing.
+    qint64 timeLeftMs() const;
+    void prepareNextIfDue();
+    void onNextCued();
+    void scheduleHandover();
+    void onHandoverTimer();
+    void cancelHandover();
+    void dropNext(NextStage after = NextStage::None);
+    void takeOver();
     // Runs the action on each player that holds the recording.
     template<typename Action>
     void forEachPlayer(Action action);
@@ -169,12 +242,25 @@ private:
     void onPlayerEnded(const CDShowPlayer& player);
     void onPlayerFailed(const QString& reason);
     void reportEnd();
+    // The player shows the open recording from `at`: seeked there when it holds it, opened
+    // there when not. False when it cannot open it.
+    bool takeOverAt(CDShowPlayer& player, MediaTime at);
     // Whether the open file is still what was opened: the card was not pulled, the file not cut.
     bool fileUnchanged() const;
 
-    CDShowPlayer m_main;
-    CDShowPlayer m_full;
+    // The main and the full-screen window's players, and a spare one for each, bound to the
+    // same views, in which the next recording of a trip is prepared. Fixed objects; the roles
+    // move between them.
+    std::array<CDShowPlayer, 4> m_players;
+    CDShowPlayer* m_main = &m_players[0];
+    CDShowPlayer* m_full = &m_players[1];
+    CDShowPlayer* m_spareMain = &m_players[2];
+    CDShowPlayer* m_spareFull = &m_players[3];
     QTimer m_tick;
+    // Fires when the next recording is due to be started on the clock, and just after the open
+    // one's end in case its end of stream is late.
+    QTimer m_handover;
+    NextRecording m_next;
 
     QString m_folder;
     RecordingCatalogue m_catalogue;
@@ -191,7 +277,7 @@ private:
     bool m_endReported = false;
 
     TelemetryTables m_tables;
-    InfoDatabase m_info;
+    std::unique_ptr<InfoDatabase> m_info = std::make_unique<InfoDatabase>();
     std::vector<std::uint8_t> m_marks;
     QString m_memo;
 

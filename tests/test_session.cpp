@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace talvo;
@@ -315,6 +316,206 @@ TEST_F(SessionTest, FullScreenTakesOverWhereTheMainPlayerIs)
     m_session.play();
     EXPECT_GE(MsOf(m_session.position()), 13000);
     EXPECT_EQ(m_session.fullScreenPlayer().graph()->GetState(), kStateStopped);
+}
+
+// ---- trips ----
+
+// The three pieces of one drive, as a camera names them, and what the front view showed.
+class TripSessionTest : public SessionTest
+{
+protected:
+    static constexpr const char* kPieces[3] = {"trip/H260114_090000_N.mp4", "trip/H260114_090010_N.mp4",
+                                               "trip/H260114_090020_N.mp4"};
+
+    void makeTrip(int brokenPiece = -1)
+    {
+        std::vector<std::pair<const char*, QString>> files;
+        for (int i = 0; i < 3; ++i)
+            files.emplace_back(kPieces[i], QString::fromLatin1(kPieces[i]).mid(5));
+        makeCard(files);
+        if (brokenPiece >= 0) {
+            // Its header is there (it is listed), its pictures are not.
+            QFile file(m_card + QString::fromLatin1(kPieces[brokenPiece]).mid(5));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray head = file.read(4096);
+            file.resize(0);
+            file.write(head);
+            file.write(QByteArray(64 * 1024, '\x5a'));
+        }
+    }
+
+    // Records the frame index of each front frame the view hears of.
+    void watchFrames()
+    {
+        QObject::connect(&m_front, &VideoFrameTarget::frameChanged, &m_front, [this] {
+            const QImage frame = m_front.latestFrame();
+            if (!frame.isNull())
+                m_shown.push_back({m_front.frameCount(), FrameIndexOf(frame)});
+        });
+    }
+
+    // Plays line 0 from `second` until the session has handed over to line 1.
+    bool playIntoSecondPiece(QSignalSpy& tookOver, int second = 8)
+    {
+        if (!openLine(0))
+            return false;
+        m_session.seekToSecond(second);
+        m_session.play();
+        return WaitFor([&] { return !tookOver.isEmpty(); }, 8000);
+    }
+
+    struct Shown
+    {
+        quint64 count;
+        int index;
+    };
+    std::vector<Shown> m_shown;
+};
+
+TEST_F(TripSessionTest, TheNextPieceTakesOverFromItsFirstFrameWithItsOwnData)
+{
+    makeTrip();
+    // The second piece's memo and bookmark, kept in the card's database beforehand.
+    {
+        InfoDatabase info;
+        info.LoadRecordingInfo(m_card, m_session.catalogue()[1], 10);
+        ASSERT_EQ(info.InsertBookmark(3), 1);
+        ASSERT_EQ(info.UpdateMemo(u"second piece"_s), 1);
+    }
+    watchFrames();
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    QSignalSpy opened(&m_session, &PlaybackSession::opened);
+    QSignalSpy ticks(&m_session, &PlaybackSession::positionTick);
+    ASSERT_TRUE(playIntoSecondPiece(tookOver));
+    opened.clear();
+
+    EXPECT_TRUE(ended.isEmpty()) << "no end, no stop between the pieces";
+    EXPECT_EQ(tookOver.first().at(0).toInt(), 0);
+    EXPECT_EQ(tookOver.first().at(1).toInt(), 1);
+    EXPECT_EQ(m_session.currentLine(), 1);
+    EXPECT_EQ(m_session.recordingNumber(), 1);
+    EXPECT_TRUE(m_session.path().endsWith(u"H260114_090010_N.mp4"_s));
+    EXPECT_EQ(m_session.duration(), 10);
+    EXPECT_TRUE(m_session.tables().hasTables());
+    EXPECT_EQ(m_session.memo(), u"second piece"_s);
+    ASSERT_EQ(m_session.bookmarkMarks().size(), 10u);
+    EXPECT_EQ(m_session.bookmarkMarks()[3], 1);
+    EXPECT_TRUE(m_session.isPlaying());
+
+    // The frames: the first piece to its end, then the second from its first frame on, never
+    // one of the first piece again.
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 1500; }, 4000));
+    // (The first piece's frame 0 came with its opening, before the seek.)
+    const auto fromSeek = std::find_if(m_shown.begin(), m_shown.end(), [](const Shown& s) { return s.index >= 240; });
+    const auto firstOfNext = std::find_if(fromSeek, m_shown.end(), [](const Shown& s) { return s.index < 100; });
+    ASSERT_NE(firstOfNext, m_shown.end());
+    ASSERT_NE(firstOfNext, fromSeek);
+    const Shown lastBefore = *(firstOfNext - 1);
+    EXPECT_GE(lastBefore.index, 295) << "the first piece played to (nearly) its last frame, 299";
+    // Frames the view was not told of one by one were still delivered; the one it heard of first
+    // is the first frame when nothing was skipped.
+    EXPECT_EQ(firstOfNext->index, static_cast<int>(firstOfNext->count - lastBefore.count - 1));
+    EXPECT_TRUE(std::all_of(firstOfNext, m_shown.end(), [](const Shown& s) { return s.index < 100; }));
+
+    // Ticks go on with the second piece's seconds, and it is never opened again.
+    ticks.clear();
+    ASSERT_TRUE(WaitFor([&] { return !ticks.isEmpty(); }, 2500));
+    EXPECT_LT(MsOf(ticks.last().at(0).value<MediaTime>()), 4000);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(TripSessionTest, PlaysThroughEveryPieceThenEndsOnceAfterTheLast)
+{
+    makeTrip();
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    ASSERT_TRUE(playIntoSecondPiece(tookOver, 9));
+    m_session.seekToSecond(9);
+    ASSERT_TRUE(WaitFor([&] { return tookOver.size() == 2; }, 6000));
+    EXPECT_EQ(m_session.currentLine(), 2);
+    m_session.seekToSecond(9);
+    ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 6000)) << "the last piece ends as any recording";
+    EXPECT_EQ(tookOver.size(), 2);
+    EXPECT_EQ(m_session.preparedLine(), -1);
+}
+
+TEST_F(TripSessionTest, ABrokenNextPieceLeavesTheOrdinaryEnd)
+{
+    makeTrip(1);
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    ASSERT_TRUE(openLine(0));
+    m_session.seekToSecond(8);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 8000));
+    EXPECT_TRUE(tookOver.isEmpty());
+    EXPECT_EQ(m_session.currentLine(), 0) << "the window opens the next line the ordinary way";
+    EXPECT_GE(FrameIndexOf(m_front.latestFrame()), 290) << "the last frame of the first piece stays up";
+}
+
+TEST_F(TripSessionTest, APauseOrASeekJustBeforeTheEndHoldsTheHandOver)
+{
+    makeTrip();
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    ASSERT_TRUE(openLine(0));
+    m_session.seekToSecond(8);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return m_session.isHandoverScheduled(); }, 5000));
+    m_session.pause();
+    const qint64 pausedAt = MsOf(m_session.position());
+    WaitFor([] { return false; }, 1200);
+    EXPECT_TRUE(tookOver.isEmpty()) << "paused before its end, the first piece stays";
+    EXPECT_EQ(m_session.currentLine(), 0);
+    EXPECT_GE(FrameIndexOf(m_front.latestFrame()), 280) << "the next piece showed nothing";
+    EXPECT_EQ(MsOf(m_session.position()), pausedAt);
+
+    // Back a few seconds while the hand-over is due: it comes later, at the new end.
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return m_session.isHandoverScheduled(); }, 3000));
+    m_session.seekToSecond(7);
+    WaitFor([] { return false; }, 800);
+    EXPECT_TRUE(tookOver.isEmpty());
+    EXPECT_GE(MsOf(m_session.position()), 7000);
+    EXPECT_LT(MsOf(m_session.position()), 9500);
+    ASSERT_TRUE(WaitFor([&] { return !tookOver.isEmpty(); }, 5000));
+
+    // On the new piece the transport works as on any recording: pause, step, seek.
+    m_session.pause();
+    ASSERT_TRUE(WaitFor([&] { return !m_session.mainPlayer().graph()->isSeeking(); }, 3000));
+    m_session.seekToSecond(5);
+    ASSERT_TRUE(WaitFor([&] { return !m_session.mainPlayer().graph()->isSeeking(); }, 3000));
+    EXPECT_EQ(FrameIndexOf(m_front.latestFrame()), 150);
+    ASSERT_TRUE(m_session.stepFrames(1));
+    ASSERT_TRUE(WaitFor([&] { return !m_session.mainPlayer().graph()->isSeeking(); }, 3000));
+    EXPECT_EQ(FrameIndexOf(m_front.latestFrame()), 151);
+    EXPECT_EQ(FrameIndexOf(m_rear.latestFrame()), 151);
+}
+
+TEST_F(TripSessionTest, InFullScreenTheTripGoesOnThereAndTheMainWindowFollows)
+{
+    makeTrip();
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    ASSERT_TRUE(openLine(0));
+    m_session.seekToSecond(8);
+    ASSERT_TRUE(WaitFor([&] { return !m_session.mainPlayer().graph()->isSeeking(); }, 3000));
+    ASSERT_TRUE(m_session.enterFullScreen());
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return !tookOver.isEmpty(); }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 500; }, 3000));
+    const int shown = FrameIndexOf(m_fullFront.latestFrame());
+    EXPECT_GE(shown, 10);
+    EXPECT_LT(shown, 100) << "the full-screen views show the second piece";
+
+    m_session.pause();
+    m_session.leaveFullScreen();
+    const qint64 at = MsOf(m_session.position());
+    ASSERT_TRUE(WaitFor([&] {
+        const CDShowGraph* graph = m_session.mainPlayer().graph();
+        return graph && graph->isCued() && !graph->isSeeking();
+    }, 5000));
+    EXPECT_TRUE(m_session.mainPlayer().graph()->path().endsWith(u"H260114_090010_N.mp4"_s));
+    EXPECT_NEAR(FrameIndexOf(m_front.latestFrame()), at * 30 / 1000, 1) << "the main window takes over there";
 }
 
 } // namespace
