@@ -20,6 +20,8 @@
 namespace talvo {
 namespace {
 
+CDShowGraph::PipelineHook g_pipelineHook = nullptr; // set before any graph is made
+
 // A seek exactly onto a frame boundary can land one frame early.
 constexpr gint64 kSeekLate = GST_MSECOND;
 // A media time as GStreamer counts it, and back.
@@ -112,6 +114,8 @@ CDShowGraph::CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* re
 CDShowGraph::~CDShowGraph()
 {
     ReleaseGraph();
+    if (m_disposer.joinable())
+        m_disposer.join();
 }
 
 GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
@@ -186,6 +190,8 @@ EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictur
         m_queuedSeek = Seek{ns + kSeekLate, m_appliedRate, ns};
         holdFrames(true);
     }
+    if (g_pipelineHook)
+        g_pipelineHook(m_pipeline);
     if (m_preparing) {
         // Held before the pipeline starts: not even the first frame may reach the views.
         m_prepared = true;
@@ -860,7 +866,9 @@ void CDShowGraph::ReleaseGraph(Views views)
     m_state = kStateNothingLoaded;
     m_videoStreamCount = 0;
     m_path.clear();
-    if (m_pipeline) {
+    if (m_pipeline && views == Views::Kept) {
+        disposeElsewhere();
+    } else if (m_pipeline) {
         // Stops the streaming threads before anything they use goes away.
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
         GstBus* bus = gst_element_get_bus(m_pipeline);
@@ -985,6 +993,37 @@ void CDShowGraph::EndScheduledRun()
     m_scheduled = false;
     if (m_pipeline)
         gst_element_set_start_time(m_pipeline, 0);
+}
+
+void CDShowGraph::disposeElsewhere()
+{
+    // Nothing of the pipeline reaches the graph any more: not its messages, not the demuxer's
+    // pads, not its frames. What its threads still use goes with it to the disposer.
+    GstBus* bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_bus_set_flushing(bus, TRUE);
+    gst_object_unref(bus);
+    if (m_demuxer)
+        g_signal_handlers_disconnect_by_data(m_demuxer, this);
+    std::vector<std::shared_ptr<FrameRenderer>> renderers;
+    for (Channel& channel : m_channels) {
+        if (channel.frames) {
+            channel.frames->detach();
+            renderers.push_back(channel.frames);
+        }
+    }
+    if (m_disposer.joinable())
+        m_disposer.join();
+    m_disposer = std::thread([pipeline = m_pipeline, renderers = std::move(renderers)] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+    });
+    m_pipeline = nullptr;
+}
+
+void CDShowGraph::SetPipelineHookForTest(PipelineHook hook)
+{
+    g_pipelineHook = hook;
 }
 
 void CDShowGraph::PostErrorForTest(const QString& text)

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <thread>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -173,6 +174,10 @@ public:
 
     // For tests: posts an error on the pipeline's bus, as a failing element would.
     void PostErrorForTest(const QString& text);
+    // For benchmarks: called on the graph's thread with every pipeline once it is built, before
+    // it starts (to watch its sinks). Null: none.
+    using PipelineHook = void (*)(GstElement* pipeline);
+    static void SetPipelineHookForTest(PipelineHook hook);
 
 signals:
     // The first frames are shown (at the start position), the state commands given meanwhile
@@ -312,6 +317,12 @@ private:
     // The volume element goes away on the demuxer's thread when nothing decodes the sound.
     mutable QMutex m_volumeMutex;
     GstElement* m_volumeElement = nullptr; // protected by m_volumeMutex
+
+    // Stops a pipeline let go of with its views kept, off the graph's thread: stopping the
+    // decoders' threads takes milliseconds the next recording's first frames should not wait for.
+    // Joined before the next one starts and when the graph goes.
+    std::thread m_disposer;
+    void disposeElsewhere();
 
     // Counts the pipelines: an event carries the count of the pipeline that posted it. Read by
     // the pipeline's threads; raised on the graph's thread once a pipeline's threads have stopped.

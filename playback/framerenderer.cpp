@@ -108,8 +108,20 @@ QImage FrameRenderer::convert(GstSample* sample, QSize size, Conversion& convers
 
 void FrameRenderer::present(GstSample* sample)
 {
-    const QImage image =
-        m_target && !m_held.load() ? convert(sample, m_target->displaySize(), m_display) : QImage();
+    if (m_detached.load()) {
+        gst_sample_unref(sample);
+        return;
+    }
+    const bool held = m_held.load();
+    QImage image;
+    if (m_target && (!held || !m_warmed)) {
+        // A held frame is converted once all the same: the conversion's set-up is then ready for
+        // the first frame shown, which for a recording that follows another is due at once.
+        image = convert(sample, m_target->displaySize(), m_display);
+        m_warmed = true;
+        if (held)
+            image = QImage();
+    }
     {
         QMutexLocker lock(&m_sampleMutex);
         if (m_last)

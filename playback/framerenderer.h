@@ -36,6 +36,9 @@ public:
     // before the first frame or for a stream without a frame rate.
     bool lastFrameTime(qint64* streamTime, qint64* frameDuration) const;
     void clear();
+    // From now on frames are dropped as they come, and nobody is told of them: the graph let go
+    // of the pipeline, which still stops on another thread.
+    void detach() { m_detached.store(true); }
     // Held, frames are kept (for presentAgain and grabs) but not shown: the frames a graph decodes
     // on its way to a start position never reach the window. Let go, the last frame is shown at
     // once unless `showLast` is false (a recording that follows another shows its first frame
@@ -66,6 +69,8 @@ private:
 
     VideoFrameTarget* m_target;
     std::atomic<bool> m_held{false};
+    std::atomic<bool> m_detached{false};
+    bool m_warmed = false; // streaming thread: a frame was converted for the target
     std::atomic<quint32> m_segmentSeqnum{0};
     std::atomic<quint32> m_frameSeqnum{0};
     std::function<void()> m_frameSeqnumChanged; // set before the pipeline starts
