@@ -55,6 +55,7 @@ CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     connect(&m_session, &PlaybackSession::positionTick, this, &CCorvaneDlg::OnPosition);
     connect(&m_session, &PlaybackSession::ended, this, &CCorvaneDlg::OnRecordingEnded);
     connect(&m_session, &PlaybackSession::tookOver, this, &CCorvaneDlg::OnRecordingTakenOver);
+    connect(&m_tripRoute, &TripRouteReader::routeRead, this, &CCorvaneDlg::ShowTripRoute);
     connect(&m_session, &PlaybackSession::playbackError, this, &CCorvaneDlg::OnPlaybackError);
     connect(&m_session, &PlaybackSession::bookmarksChanged, this, &CCorvaneDlg::UpdateBookmarkButtons);
     // The window itself holds the keyboard focus (no control shows a focus mark), so the keys of

@@ -23,6 +23,7 @@
 #include "playback/graphowner.h"
 #include "recordings/reclistowner.h"
 #include "session/playbacksession.h"
+#include "session/triproute.h"
 #include "skin/waitcursor.h"
 #include "skin/windowdragger.h"
 
@@ -258,6 +259,9 @@ private:
     // What the session reports (ccorvanedlg_session.cpp).
     void OnRecordingOpened();
     void OnRecordingTakenOver(int fromLine, int line);
+    // The large map's route follows the open recording's trip.
+    void RequestTripRoute();
+    void ShowTripRoute();
     void OnRecordingOpenFailed();
     void OnPlaybackError();
     void OnPosition(talvo::MediaTime position);
@@ -312,6 +316,8 @@ private:
 
     // The open recording: made after the views it draws into, so it goes before them.
     talvo::PlaybackSession m_session;
+    // The route of the open recording's trip, for the large map.
+    talvo::TripRouteReader m_tripRoute;
     talvo::WindowTimers m_timers;
 
     talvo::SliderInput m_sliders;

@@ -62,6 +62,7 @@ void CCorvaneDlg::OnRecordingOpened()
         m_timers.SetTimer(kTimerSecondVideo, kSecondVideoDelayMs);
 
     m_videos.ShowFirstPicture();
+    RequestTripRoute();
     OnPlay();
     m_recList->setEnabled(true);
     // The graph's markers are a few dozen small windows: they are made once the first picture
@@ -97,6 +98,21 @@ void CCorvaneDlg::OnRecordingTakenOver(int fromLine, int line)
     UpdateBookmarkButtons();
     RefreshGraph();
     ShowPositionAt(0);
+    RequestTripRoute();
+}
+
+void CCorvaneDlg::RequestTripRoute()
+{
+    m_tripRoute.request(m_session.folder(), m_session.catalogue(), m_session.playOrder(), m_session.currentLine());
+}
+
+void CCorvaneDlg::ShowTripRoute()
+{
+    const TripRoute& route = m_tripRoute.route();
+    if (!route.holds(m_session.currentLine()) || m_session.phase() == PlaybackSession::Phase::Closed)
+        return;
+    const auto [from, to] = route.openPiece();
+    m_maps.ShowTripRoute(route.json, from, to);
 }
 
 void CCorvaneDlg::OnRecordingOpenFailed()

@@ -249,6 +249,9 @@ void CCorvaneDlg::SetUiState(UiState state)
 {
     m_uiState = state;
     if (state == NoFolder || state == FolderOpen) {
+        // No recording open, no trip on the map.
+        m_tripRoute.cancel();
+        m_maps.ShowTripRoute(QString(), 0, 0);
         m_ui.ClearReadout();
         m_timers.SetTimer(kTimerSliders, kSliderRedrawMs);
         m_videos.HideAll();

@@ -65,6 +65,12 @@ QWidget* MapWindows::mapInUse() const
                                                  : static_cast<QWidget*>(m_large.data());
 }
 
+void MapWindows::ShowTripRoute(const QString& points, int openFrom, int openTo)
+{
+    if (m_large)
+        m_large->ShowTripRoute(points, openFrom, openTo);
+}
+
 void MapWindows::ShowMapInUse()
 {
     QWidget* map = mapInUse();

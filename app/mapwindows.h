@@ -46,6 +46,9 @@ public:
     void ShowMapInUse();
     // Both maps' markers to a fix; a zero in either number is no fix, and the maps stay.
     void MoveMarkers(const GeoPoint& point);
+    // The large map's route of the open recording's trip (see CLargeMapDlg::ShowTripRoute); an
+    // empty list clears it.
+    void ShowTripRoute(const QString& points, int openFrom, int openTo);
     // A folder was opened: the marker as the view has it, the pages centred on their default.
     void StartOver();
     void HideAll();

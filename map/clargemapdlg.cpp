@@ -89,6 +89,31 @@ void CLargeMapDlg::pageReady()
 {
     if (isVisible())
         applyLargeMapOptions();
+    sendTripRoute();
+}
+
+void CLargeMapDlg::ShowTripRoute(const QString& points, int openFrom, int openTo)
+{
+    m_routePoints = points.isEmpty() ? QStringLiteral("[]") : points;
+    m_routeFrom = openFrom;
+    m_routeTo = openTo;
+    m_routeShown = false;
+    ++m_routeGeneration;
+    sendTripRoute();
+}
+
+void CLargeMapDlg::sendTripRoute()
+{
+    if (m_routeShown || !isPageReady())
+        return;
+    // Only the answer to the latest route counts: an older one may come back after it.
+    const int generation = m_routeGeneration;
+    CallScript(QStringLiteral("showTripRoute"),
+               {m_routePoints, QString::number(m_routeFrom), QString::number(m_routeTo)},
+               [this, generation](const CallAnswer& answer) {
+                   if (generation == m_routeGeneration && answer.succeeded())
+                       m_routeShown = true;
+               });
 }
 
 void CLargeMapDlg::applyLargeMapOptions()

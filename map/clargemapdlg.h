@@ -8,6 +8,8 @@
 
 class CxSkinButton;
 
+#include <utility>
+
 namespace talvo {
 
 class CLargeMapDlg : public MapWindow
@@ -34,6 +36,15 @@ public:
     bool isDocked() const;
     // The page's large-map options are still to be applied (they go out once per run).
     bool largeMapOptionsPending() const { return m_largeMapOptionsPending; }
+
+    // The route of the open recording's trip: points as the page takes them ("[[lat, lng, kmh],
+    // ...]") and the open recording's part, [openFrom, openTo). Drawn once the page is ready;
+    // the latest one given is what the page shows. An empty list clears it.
+    void ShowTripRoute(const QString& points, int openFrom, int openTo);
+    // The route last given, and whether the page has taken it.
+    const QString& tripRoutePoints() const { return m_routePoints; }
+    std::pair<int, int> tripRouteOpenPart() const { return {m_routeFrom, m_routeTo}; }
+    bool isTripRouteShown() const { return m_routeShown; }
 
     CxSkinButton* lockButton() const { return m_lock; }
     CxSkinButton* unlockButton() const { return m_unlock; }
@@ -66,7 +77,14 @@ private:
     CxSkinButton* m_unlock = nullptr;
     CxSkinButton* m_close = nullptr;
     // One large window lives for the whole run, so its own flag is the run's flag.
+    void sendTripRoute();
+
     bool m_largeMapOptionsPending = true;
+    QString m_routePoints = QStringLiteral("[]");
+    int m_routeFrom = 0;
+    int m_routeTo = 0;
+    bool m_routeShown = true; // nothing to show yet
+    int m_routeGeneration = 0;
     // A call of them is on its way and its answer has not come: no second one goes out.
     bool m_largeMapOptionsSent = false;
     // Dragging by the background while floating, where the window system does not move it.

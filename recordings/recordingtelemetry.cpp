@@ -4,6 +4,8 @@
 #include "recordings/freegps.h"
 #include "recordings/sidecarnmea.h"
 
+#include <algorithm>
+
 namespace talvo {
 
 std::vector<PositionSource> PositionSourcesFor(const QString& path, int durationSeconds)
@@ -21,16 +23,27 @@ std::vector<PositionSource> PositionSourcesFor(const QString& path, int duration
 
 TelemetryTables ReadRecordingTelemetry(const QString& path)
 {
+    return ReadRecordingTrack(path).tables;
+}
+
+RecordingTrack ReadRecordingTrack(const QString& path)
+{
     TextSampleReader reader;
     if (!reader.open(path))
         return {};
-    const qint64 durationMs = reader.durationMs();
-    return LoadTelemetry(
-        durationMs,
+    RecordingTrack track;
+    track.durationMs = reader.durationMs();
+    // Counted as the player counts them: the first two pictures are shown.
+    for (const StreamInfo& stream : reader.streams())
+        track.cameras += stream.kind == StreamInfo::Video ? 1 : 0;
+    track.cameras = std::min(track.cameras, 2);
+    track.tables = LoadTelemetry(
+        track.durationMs,
         [&reader](char* buffer, int* size, int* timeMs) {
             return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
         },
-        nullptr, PositionSourcesFor(path, static_cast<int>(durationMs / 1000)));
+        nullptr, PositionSourcesFor(path, static_cast<int>(track.durationMs / 1000)));
+    return track;
 }
 
 } // namespace talvo

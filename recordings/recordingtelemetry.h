@@ -18,4 +18,14 @@ std::vector<PositionSource> PositionSourcesFor(const QString& path, int duration
 // is the container's. Empty tables when the file cannot be read as a recording.
 TelemetryTables ReadRecordingTelemetry(const QString& path);
 
+// The same with what a trip needs to know of the recording: its duration in milliseconds and the
+// cameras it shows (1 or 2; 0 when the file cannot be read).
+struct RecordingTrack
+{
+    qint64 durationMs = 0;
+    int cameras = 0;
+    TelemetryTables tables;
+};
+RecordingTrack ReadRecordingTrack(const QString& path);
+
 } // namespace talvo

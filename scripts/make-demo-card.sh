@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds a demo memory card: the camera's folders with short two-camera
 # recordings under every name layout the viewer accepts, a few files and
-# folders it must pass over, and the camera's settings file.
+# folders it must pass over, and the camera's settings file. TRIP/ holds one
+# drive cut into three consecutive recordings (an event in the middle), which
+# the viewer plays as one trip.
 #
 #   scripts/make-demo-card.sh OUTDIR
 #
@@ -43,6 +45,9 @@ listed=(
     "AVI/20260117_093000_P0.avi                D Parking  10 -      -   -"
     "AVI/20260117_094500_E0.AVI                D Constant 10 -      -   -"
     "ARCHIVE_2026_JAN/H260118_101010_N.mp4     A Constant 10 drive  380 -"
+    "TRIP/H260116_173000_N.mp4                 A Constant 10 drive  100 -"
+    "TRIP/H260116_173010_E.mp4                 A Event    10 drive  110 -"
+    "TRIP/H260116_173020_N.mp4                 A Constant 10 drive  120 -"
 )
 
 # path | reason (recordings the catalogue must pass over)

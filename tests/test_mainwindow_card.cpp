@@ -58,9 +58,9 @@ namespace {
 // Lines of the demo card's list in ascending order (see scripts/make-demo-card.sh).
 constexpr int kFirstLine = 0;    // H260112_074501_N.mp4, 15 s, driving
 constexpr int kSecondLine = 1;   // 260112_075103_I0.MP4, 12 s
-constexpr int kLastAviLine = 16; // AVI/20260117_094500_E0.AVI, 10 s
-constexpr int kLastLine = 17;    // ARCHIVE_2026_JAN/H260118_101010_N.mp4, 10 s
-constexpr int kCardRecordings = 18;
+constexpr int kLastAviLine = 19; // AVI/20260117_094500_E0.AVI, 10 s
+constexpr int kLastLine = 20;    // ARCHIVE_2026_JAN/H260118_101010_N.mp4, 10 s
+constexpr int kCardRecordings = 21;
 const QString kFirstFile = QStringLiteral("H260112_074501_N.mp4");
 
 class CardTest : public talvo::test::DemoCardTest
@@ -110,7 +110,7 @@ TEST_F(CardTest, ListsTheCardInTheLongListWithItsScrollBar)
     EXPECT_TRUE(dlg().recordingList()->isVisible());
     EXPECT_EQ(list()->controlId(), CRecListDlg::IDC_LIST_SCROLLED);
     EXPECT_EQ(list()->count(), kCardRecordings);
-    EXPECT_TRUE(list()->verticalScrollBar()->isVisible()) << "18 lines do not fit in 234 pixels";
+    EXPECT_TRUE(list()->verticalScrollBar()->isVisible()) << "21 lines do not fit in 234 pixels";
     EXPECT_EQ(list()->lineText(kFirstLine), QStringLiteral("026.01.12 - 07h45m01s"));
     EXPECT_EQ(dlg().playOrder().size(), kCardRecordings);
     EXPECT_EQ(dlg().currentListIndex(), -1);

@@ -400,6 +400,37 @@ TEST_F(KoreanPage, RouteIsDrawnInPiecesBySpeedAndBrokenWhereThereIsNoFix)
     EXPECT_FALSE(page().call(QStringLiteral("showRoute"), args({"not json"})));
 }
 
+TEST_F(KoreanPage, ATripsRouteSetsTheOpenRecordingsPartApart)
+{
+    // Three recordings of two seconds each; the open one is points [from, to).
+    const char* trip = "[[37.50,126.78,10],[37.51,126.79,12],"
+                       "[37.52,126.80,70],[37.53,126.81,130],"
+                       "[37.54,126.82,10],[0,0,0]]";
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        int openPieces;
+    };
+    const Case cases[] = {
+        {"0", "2", 1},  // first recording: one speed, one line
+        {"2", "4", 2},  // second: two speeds
+        {"4", "6", 0},  // last: one fix and then none, nothing to draw
+        {"0", "6", 3},  // a trip of one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+        QVariant pieces;
+        ASSERT_TRUE(page().call(QStringLiteral("showTripRoute"),
+                                {QString::fromLatin1(trip), QString::fromLatin1(c.from), QString::fromLatin1(c.to)},
+                                &pieces));
+        EXPECT_EQ(pieces.toInt(), c.openPieces);
+        // One group a map: the previous route went.
+        EXPECT_EQ(page().eval(QStringLiteral("route_layers.length")).toInt(),
+                  page().eval(QStringLiteral("map_daum ? 2 : 1")).toInt());
+    }
+}
+
 TEST_F(KoreanPage, TilesComeFromTheLocalServerUnderTheViewersName)
 {
     ASSERT_TRUE(WaitUntil([] { return page().eval(QStringLiteral("tile_loads")).toInt() > 0; }, 10000));

@@ -5,7 +5,9 @@
 #include "mediafiles.h"
 #include "playback/gstsetup.h"
 #include "playback/videoframetarget.h"
+#include "recordings/recordingnames.h"
 #include "session/playbacksession.h"
+#include "session/triproute.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace talvo;
@@ -516,6 +519,85 @@ TEST_F(TripSessionTest, InFullScreenTheTripGoesOnThereAndTheMainWindowFollows)
     }, 5000));
     EXPECT_TRUE(m_session.mainPlayer().graph()->path().endsWith(u"H260114_090010_N.mp4"_s));
     EXPECT_NEAR(FrameIndexOf(m_front.latestFrame()), at * 30 / 1000, 1) << "the main window takes over there";
+}
+
+TEST_F(TripSessionTest, TheTripsRouteIsReadOffTheGuiThreadWithTheOpenPieceMarked)
+{
+    makeTrip();
+    TripRouteReader reader;
+    QSignalSpy read(&reader, &TripRouteReader::routeRead);
+    reader.request(m_card, m_session.catalogue(), m_session.playOrder(), 1);
+    EXPECT_TRUE(read.isEmpty()) << "nothing is read in the call";
+    EXPECT_EQ(reader.route().firstLine, -1);
+    ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 10000));
+
+    const TripRoute& route = reader.route();
+    EXPECT_EQ(route.firstLine, 0);
+    EXPECT_EQ(route.lastLine, 2);
+    ASSERT_EQ(route.pieces.size(), 3u);
+    ASSERT_EQ(route.points.size(), 30u) << "ten seconds of each piece";
+    EXPECT_EQ(route.openPiece(), std::make_pair(10, 20));
+    // Joined: each piece goes on where the one before ended, at the speed the car went.
+    for (const int joint : {10, 20}) {
+        const TripRoutePoint& a = route.points[static_cast<std::size_t>(joint - 1)];
+        const TripRoutePoint& b = route.points[static_cast<std::size_t>(joint)];
+        ASSERT_NE(a.latitude, 0);
+        ASSERT_NE(b.latitude, 0);
+        const double metres = std::hypot((b.latitude - a.latitude) * 111000.0,
+                                         (b.longitude - a.longitude) * 111000.0 * std::cos(a.latitude * M_PI / 180));
+        EXPECT_LT(metres, std::max(a.speed, b.speed) / 3.6 * 1.5 + 1) << "at point " << joint;
+    }
+    EXPECT_TRUE(route.pointsJson().startsWith(u"[[37."_s));
+
+    // Another line of the same trip: answered without reading, only the open part moves.
+    read.clear();
+    reader.request(m_card, m_session.catalogue(), m_session.playOrder(), 2);
+    ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 1000));
+    EXPECT_EQ(reader.route().openPiece(), std::make_pair(20, 30));
+    EXPECT_EQ(reader.route().points.size(), 30u);
+}
+
+TEST_F(TripSessionTest, ALongTripIsReadWholeAndARecordingAloneIsATripOfOne)
+{
+    // Sixty pieces of one drive, ten seconds apart, and a recording of another day after them.
+    RecordingCatalogue catalogue;
+    QList<int> order;
+    for (int i = 0; i < 61; ++i) {
+        // 09:10:00, 09:10:10, ... 09:19:50.
+        const QString fileName = i < 60 ? u"H260114_09%1%2_N.mp4"_s.arg(10 + i / 6, 2, 10, QLatin1Char('0'))
+                                              .arg((i % 6) * 10, 2, 10, QLatin1Char('0'))
+                                        : u"H260115_080000_N.mp4"_s;
+        ASSERT_TRUE(QFile::link(MediaPath("one_camera.mp4"), m_card + fileName));
+        RecordingEntry entry;
+        entry.stem = fileName.left(fileName.size() - 4);
+        entry.extension = u"mp4"_s;
+        entry.recId = RecIdOfName(fileName);
+        catalogue.push_back(entry);
+        order << i;
+    }
+    TripRouteReader reader;
+    QSignalSpy read(&reader, &TripRouteReader::routeRead);
+    reader.request(m_card, catalogue, order, 30);
+    ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 60000));
+    EXPECT_EQ(reader.route().firstLine, 0);
+    EXPECT_EQ(reader.route().lastLine, 59);
+    EXPECT_EQ(reader.route().pieces.size(), 60u);
+
+    read.clear();
+    reader.request(m_card, catalogue, order, 60);
+    ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 10000));
+    EXPECT_EQ(reader.route().firstLine, 60);
+    EXPECT_EQ(reader.route().lastLine, 60);
+    EXPECT_EQ(reader.route().openPiece(), std::make_pair(0, 10));
+
+    // A request that is overtaken never answers.
+    read.clear();
+    reader.request(m_card, catalogue, order, 0);
+    reader.request(m_card, catalogue, order, 60);
+    ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 10000));
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(read.size(), 1);
+    EXPECT_EQ(reader.route().openLine, 60);
 }
 
 } // namespace

@@ -25,6 +25,7 @@ var DEFAULT_GOOGLE_ZOOM = 15;
 var google_largeMapOptions = { zoomControl: true, zoomControlPosition: 'topleft' };
 
 var route_layers = [];
+var trip_open_pieces = 0; // for the host's tests: pieces of the open part drawn last
 var tile_loads = 0, tile_errors = 0; // for diagnosis by the host
 
 function mapConfig() {
@@ -242,18 +243,13 @@ function speedColour(kmh) {
     return colour;
 }
 
-// Draws a recording's whole route, coloured by speed, over every map; the previous route goes.
-// `points` is JSON text: [[lat, lng, kmh], ...]. A position of 0 (no fix) breaks the line.
-// Returns the number of drawn pieces.
-function showRoute(points) {
-    requireMap();
-    var list = JSON.parse(points);
-    for (var r = 0; r < route_layers.length; r++) route_layers[r].remove();
-    route_layers = [];
+// Splits points [[lat, lng, kmh], ...] from index `from` to `to` (both included) into lines of one
+// colour each; a position of 0 (no fix) breaks the line.
+function routePieces(list, from, to) {
     var pieces = [];
     var current = null;
     var last = null;
-    for (var i = 0; i < list.length; i++) {
+    for (var i = Math.max(0, from); i <= to && i < list.length; i++) {
         var lat = Number(list[i][0]), lng = Number(list[i][1]), kmh = Number(list[i][2]) || 0;
         if (!lat || !lng || isNaN(lat) || isNaN(lng)) {
             current = null;
@@ -268,14 +264,58 @@ function showRoute(points) {
         last = [lat, lng];
         current.latlngs.push(last);
     }
+    return pieces.filter(function (p) { return p.latlngs.length > 1; });
+}
+
+function clearRoute() {
+    for (var r = 0; r < route_layers.length; r++) route_layers[r].remove();
+    route_layers = [];
+}
+
+// Draws layers of pieces over every map, in order, each map's in one group. A layer's style may
+// give a colour of its own (an outline); otherwise each piece has its speed's.
+function drawRoute(layers) {
     eachMap(function (map) {
         var group = L.layerGroup();
-        pieces.forEach(function (p) {
-            if (p.latlngs.length > 1)
-                L.polyline(p.latlngs, { color: p.colour, weight: 4, opacity: 0.85, interactive: false }).addTo(group);
+        layers.forEach(function (layer) {
+            layer.pieces.forEach(function (p) {
+                var colour = layer.style.color || p.colour;
+                L.polyline(p.latlngs, { color: colour, weight: layer.style.weight, opacity: layer.style.opacity,
+                                        interactive: false }).addTo(group);
+            });
         });
         group.addTo(map);
         route_layers.push(group);
     });
-    return pieces.filter(function (p) { return p.latlngs.length > 1; }).length;
+}
+
+// Draws a recording's whole route, coloured by speed, over every map; the previous route goes.
+// `points` is JSON text: [[lat, lng, kmh], ...]. A position of 0 (no fix) breaks the line.
+// Returns the number of drawn pieces.
+function showRoute(points) {
+    requireMap();
+    var list = JSON.parse(points);
+    clearRoute();
+    var pieces = routePieces(list, 0, list.length - 1);
+    drawRoute([{ pieces: pieces, style: { weight: 4, opacity: 0.85 } }]);
+    return pieces.length;
+}
+
+// Draws a trip's route: the tracks of all its recordings joined, coloured by speed as a single
+// route is, the rest of the trip fainter and the open recording's part (points openFrom to
+// openTo - 1) wide over a dark outline. The previous route goes. Returns the number of drawn
+// pieces of the open part.
+function showTripRoute(points, openFrom, openTo) {
+    requireMap();
+    var list = JSON.parse(points);
+    var from = Number(openFrom), to = Number(openTo) - 1;
+    clearRoute();
+    var open = routePieces(list, from, to);
+    drawRoute([
+        { pieces: routePieces(list, 0, list.length - 1), style: { weight: 3, opacity: 0.4 } },
+        { pieces: open, style: { color: '#1a1a1a', weight: 8, opacity: 0.55 } },
+        { pieces: open, style: { weight: 5, opacity: 0.95 } }
+    ]);
+    trip_open_pieces = open.length;
+    return open.length;
 }
