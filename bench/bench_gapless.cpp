@@ -5,6 +5,7 @@
 // and open of the next file that a recording's end otherwise leads to (the same files under names
 // that do not continue each other).
 #include "benchmedia.h"
+#include "benchplayer.h"
 #include "playback/cdshowgraph.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/gstsetup.h"
@@ -100,24 +101,6 @@ private:
     quint64 m_last = 0;
 };
 
-// Runs the event loop until `done` holds (looked at every 2 ms); false on time-out.
-bool RunUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer poll;
-    bool met = false;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            met = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(2);
-    loop.exec();
-    return met;
-}
-
 double LongestGapMs(const std::vector<qint64>& times, qint64 from, qint64 to)
 {
     qint64 longest = 0;
@@ -183,21 +166,21 @@ std::vector<Switch> PlayThrough(const QString& card, CQrxVideoView* front, CQrxV
     QObject::connect(&session, &PlaybackSession::tookOver, [&] { switchTimes.push_back(NowNs()); });
 
     session.setCurrentLine(0);
-    if (!session.open(0) || !RunUntil([&] { return session.isOpen(); }, 10000)) {
+    if (!session.open(0) || !bench::RunEventsUntil([&] { return session.isOpen(); }, 10000)) {
         std::fprintf(stderr, "the first piece did not open\n");
         std::exit(1);
     }
     session.seekToSecond(6);
-    RunUntil([&] { return !session.mainPlayer().graph()->isSeeking(); }, 3000);
+    bench::RunEventsUntil([&] { return !session.mainPlayer().graph()->isSeeking(); }, 3000);
 
     std::vector<Switch> switches;
     for (int piece = 1; piece < 3; ++piece) {
-        if (!RunUntil([&] { return static_cast<int>(switchTimes.size()) == piece; }, 15000)) {
+        if (!bench::RunEventsUntil([&] { return static_cast<int>(switchTimes.size()) == piece; }, 15000)) {
             std::fprintf(stderr, "no switch to piece %d\n", piece + 1);
             std::exit(1);
         }
         // Until the next piece has played half a second.
-        RunUntil([&] { return session.isOpen() && session.currentLine() == piece && MsOf(session.position()) >= 500; },
+        bench::RunEventsUntil([&] { return session.isOpen() && session.currentLine() == piece && MsOf(session.position()) >= 500; },
                  10000);
         const qint64 at = switchTimes.back();
         const qint64 from = at - 700 * qint64(1000000);
@@ -206,7 +189,7 @@ std::vector<Switch> PlayThrough(const QString& card, CQrxVideoView* front, CQrxV
                             LongestSilenceMs(from, to)});
         if (piece < 2) {
             session.seekToSecond(6);
-            RunUntil([&] { return !session.mainPlayer().graph()->isSeeking(); }, 3000);
+            bench::RunEventsUntil([&] { return !session.mainPlayer().graph()->isSeeking(); }, 3000);
         }
     }
     session.close();

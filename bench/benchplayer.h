@@ -8,7 +8,29 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace talvo::bench {
+
+// Runs the event loop until `done` holds (looked at every 2 ms); false on time-out.
+inline bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    bool met = done();
+    if (met)
+        return true;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start(2);
+    loop.exec();
+    return met;
+}
 
 // Opens the recording and runs the event loop until its first frames are shown; false when it
 // was refused or did not cue within the time.

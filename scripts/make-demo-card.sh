@@ -45,9 +45,9 @@ listed=(
     "AVI/20260117_093000_P0.avi                D Parking  10 -      -   -"
     "AVI/20260117_094500_E0.AVI                D Constant 10 -      -   -"
     "ARCHIVE_2026_JAN/H260118_101010_N.mp4     A Constant 10 drive  380 -"
-    "TRIP/H260116_173000_N.mp4                 A Constant 10 drive  100 -"
-    "TRIP/H260116_173010_E.mp4                 A Event    10 drive  110 -"
-    "TRIP/H260116_173020_N.mp4                 A Constant 10 drive  120 -"
+    "TRIP/H260116_173000_N.mp4                 A Constant 10 drive  10  -"
+    "TRIP/H260116_173010_E.mp4                 A Event    10 drive  20  -"
+    "TRIP/H260116_173020_N.mp4                 A Constant 10 drive  30  -"
 )
 
 # path | reason (recordings the catalogue must pass over)

@@ -413,10 +413,10 @@ TEST_F(KoreanPage, ATripsRouteSetsTheOpenRecordingsPartApart)
         int openPieces;
     };
     const Case cases[] = {
-        {"0", "2", 1},  // first recording: one speed, one line
-        {"2", "4", 2},  // second: two speeds
-        {"4", "6", 0},  // last: one fix and then none, nothing to draw
-        {"0", "6", 3},  // a trip of one
+        {"0", "2", 1}, // first recording: one speed, one line
+        {"2", "4", 1}, // second: drawn in the colour of the speed it reaches
+        {"4", "6", 0}, // last: one fix and then none, nothing to draw
+        {"0", "6", 4}, // a trip of one: a piece per change of colour
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to);
