@@ -14,6 +14,7 @@
 #include "skin/cskinstatic.h"
 #include "skin/cxskinbutton.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,13 @@ TEST_F(TripTest, PlaysIntoTheNextPieceWithoutStoppingAndShowsItAsIfOpened)
     ASSERT_NE(dlg().largeMap(), nullptr);
     ASSERT_TRUE(h.WaitFor([&] { return dlg().largeMap()->tripRouteOpenPart() == std::make_pair(10, 20); }, 5000));
     EXPECT_EQ(dlg().largeMap()->tripRoutePoints().count(QLatin1Char('[')), 31) << "three pieces of ten seconds";
+
+    // Shown, the large map draws it: the picture lands in the build tree to be looked at.
+    dlg().largeMap()->show();
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().largeMap()->isPageReady() && dlg().largeMap()->isTripRouteShown(); }, 15000));
+    h.WaitFor([] { return false; }, 500);
+    QDir().mkpath(QStringLiteral(TALVO_TRIP_SCREENSHOTS));
+    dlg().largeMap()->grab().save(QStringLiteral(TALVO_TRIP_SCREENSHOTS "/large-map-trip.png"));
 
     // Opened the ordinary way, the same line shows the same.
     h.ClickButton(IDC_PAUSE);

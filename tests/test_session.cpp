@@ -495,6 +495,30 @@ TEST_F(TripSessionTest, APauseOrASeekJustBeforeTheEndHoldsTheHandOver)
     EXPECT_EQ(FrameIndexOf(m_rear.latestFrame()), 151);
 }
 
+TEST_F(TripSessionTest, ARateChosenBeforeOrWhileTheHandOverIsDueCarriesOver)
+{
+    makeTrip();
+    watchFrames();
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    m_session.setRate(2.0f);
+    ASSERT_TRUE(openLine(0));
+    m_session.seekToSecond(6);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return m_session.isHandoverScheduled(); }, 5000));
+    // Half speed with the next piece already started on the clock: it is started again for the
+    // new end.
+    m_session.setRate(0.5f);
+    ASSERT_TRUE(WaitFor([&] { return !tookOver.isEmpty(); }, 8000));
+    EXPECT_FLOAT_EQ(m_session.mainPlayer().graph()->rate(), 0.5f);
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 300; }, 3000));
+    const auto fromSeek = std::find_if(m_shown.begin(), m_shown.end(), [](const Shown& s) { return s.index >= 180; });
+    const auto firstOfNext = std::find_if(fromSeek, m_shown.end(), [](const Shown& s) { return s.index < 100; });
+    ASSERT_NE(firstOfNext, m_shown.end());
+    EXPECT_GE((firstOfNext - 1)->index, 295);
+    EXPECT_LE(firstOfNext->index, 1);
+    EXPECT_EQ(m_session.mainPlayer().graph()->GetState(), kStateRunning);
+}
+
 TEST_F(TripSessionTest, InFullScreenTheTripGoesOnThereAndTheMainWindowFollows)
 {
     makeTrip();
