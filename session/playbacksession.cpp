@@ -62,6 +62,8 @@ void PlaybackSession::onPlayerFailedIn(CDShowPlayer& player, const QString& reas
 void PlaybackSession::onPlayerSeeked(CDShowPlayer& player)
 {
     // A seek, step or rate change has settled: the end is where it now is.
+    if (&player == &shownPlayer())
+        prepareNextIfDue();
     if (&player == &shownPlayer() || &player == m_next.player)
         scheduleHandover();
 }

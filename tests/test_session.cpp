@@ -416,9 +416,11 @@ TEST_F(TripSessionTest, TheNextPieceTakesOverFromItsFirstFrameWithItsOwnData)
     ASSERT_NE(firstOfNext, fromSeek);
     const Shown lastBefore = *(firstOfNext - 1);
     EXPECT_GE(lastBefore.index, 295) << "the first piece played to (nearly) its last frame, 299";
-    // Frames the view was not told of one by one were still delivered; the one it heard of first
-    // is the first frame when nothing was skipped.
-    EXPECT_EQ(firstOfNext->index, static_cast<int>(firstOfNext->count - lastBefore.count - 1));
+    // Frames the view was not told of one by one were still delivered: those between the two it
+    // heard of are exactly the rest of the first piece and the second's first ones, none
+    // skipped, none twice.
+    const int between = static_cast<int>(firstOfNext->count - lastBefore.count - 1);
+    EXPECT_EQ((299 - lastBefore.index) + firstOfNext->index, between);
     EXPECT_TRUE(std::all_of(firstOfNext, m_shown.end(), [](const Shown& s) { return s.index < 100; }));
 
     // Ticks go on with the second piece's seconds, and it is never opened again.
@@ -433,11 +435,12 @@ TEST_F(TripSessionTest, PlaysThroughEveryPieceThenEndsOnceAfterTheLast)
     makeTrip();
     QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
     QSignalSpy ended(&m_session, &PlaybackSession::ended);
-    ASSERT_TRUE(playIntoSecondPiece(tookOver, 9));
-    m_session.seekToSecond(9);
+    ASSERT_TRUE(playIntoSecondPiece(tookOver, 8));
+    // Two seconds before its end: the last piece is prepared at once, not at the next tick.
+    m_session.seekToSecond(8);
     ASSERT_TRUE(WaitFor([&] { return tookOver.size() == 2; }, 6000));
     EXPECT_EQ(m_session.currentLine(), 2);
-    m_session.seekToSecond(9);
+    m_session.seekToSecond(8);
     ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 6000)) << "the last piece ends as any recording";
     EXPECT_EQ(tookOver.size(), 2);
     EXPECT_EQ(m_session.preparedLine(), -1);
