@@ -128,7 +128,8 @@ GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
     return element;
 }
 
-EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictures, MediaTime start)
+EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictures, MediaTime start,
+                               const QString& rearPath)
 {
     // Whatever an earlier Load left goes before anything new is made.
     ReleaseGraph();
@@ -142,12 +143,19 @@ EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictur
 
     m_parser = std::make_unique<CStreamParser>();
     m_parser->SetOption(m_parserOption);
-    const int cameras = IsFailure(m_parser->Load(path)) ? 0 : CountVideoPins(m_parser->pins());
+    int cameras = IsFailure(m_parser->Load(path)) ? 0 : CountVideoPins(m_parser->pins());
     // Nothing to show: a file of sound alone is no recording. More cameras than the two views:
     // the first two are shown.
     if (cameras == 0) {
         ReleaseGraph();
         return EngineResult::Declined;
+    }
+    // A rear file without a picture of its own leaves the front file to play alone.
+    bool withRear = false;
+    if (!rearPath.isEmpty() && QFileInfo(rearPath).isFile()) {
+        CStreamParser rear;
+        withRear = !IsFailure(rear.Load(rearPath)) && CountVideoPins(rear.pins()) > 0;
+        cameras = withRear ? 2 : cameras;
     }
     m_videoStreamCount = std::min(cameras, 2);
 
@@ -178,6 +186,10 @@ EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictur
     }
     g_signal_connect(m_demuxer, "pad-added", G_CALLBACK(&CDShowGraph::onPadAdded), this);
     g_signal_connect(m_demuxer, "no-more-pads", G_CALLBACK(&CDShowGraph::onNoMorePads), this);
+    if (withRear && !addRearSource(rearPath)) {
+        ReleaseGraph();
+        return EngineResult::Failed;
+    }
 
     if (const EngineResult hr = BuildGraph(m_videoStreamCount, pictures); IsFailure(hr)) {
         ReleaseGraph();
@@ -198,6 +210,30 @@ EngineResult CDShowGraph::Load(const QString& path, const CameraPictures& pictur
         holdFrames(true);
     }
     return Cue();
+}
+
+bool CDShowGraph::addRearSource(const QString& rearPath)
+{
+    GstElement* source = makeElement("filesrc", "rear-source");
+    m_rearDemuxer =
+        makeElement(ContainerTypeOf(rearPath) == ContainerType::Avi ? "avidemux" : "qtdemux", "rear-parser");
+    if (!source || !m_rearDemuxer)
+        return false;
+    const QByteArray file = QFile::encodeName(rearPath);
+    g_object_set(source, "location", file.constData(), nullptr);
+    if (!gst_element_link(source, m_rearDemuxer))
+        return false;
+    g_signal_connect(m_rearDemuxer, "pad-added", G_CALLBACK(&CDShowGraph::onRearPadAdded), this);
+    g_signal_connect(m_rearDemuxer, "no-more-pads", G_CALLBACK(&CDShowGraph::onRearNoMorePads), this);
+    return true;
+}
+
+void CDShowGraph::disconnectDemuxers()
+{
+    for (GstElement* demuxer : {m_demuxer, m_rearDemuxer}) {
+        if (demuxer)
+            g_signal_handlers_disconnect_by_data(demuxer, this);
+    }
 }
 
 EngineResult CDShowGraph::BuildGraph(int cameras, const CameraPictures& pictures)
@@ -886,6 +922,7 @@ void CDShowGraph::ReleaseGraph(Views views)
         m_errorText.clear();
     }
     m_demuxer = nullptr;
+    m_rearDemuxer = nullptr;
     m_soundHead = nullptr;
     m_soundConvert = nullptr;
     m_soundChain.clear();
@@ -913,10 +950,10 @@ void CDShowGraph::ReleaseGraph(Views views)
 
 // ---- following another recording ----
 
-EngineResult CDShowGraph::Prepare(const QString& path, const CameraPictures& pictures)
+EngineResult CDShowGraph::Prepare(const QString& path, const CameraPictures& pictures, const QString& rearPath)
 {
     m_preparing = true;
-    const EngineResult result = Load(path, pictures);
+    const EngineResult result = Load(path, pictures, {}, rearPath);
     m_preparing = false;
     return result;
 }
@@ -1003,8 +1040,7 @@ void CDShowGraph::disposeElsewhere()
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_bus_set_flushing(bus, TRUE);
     gst_object_unref(bus);
-    if (m_demuxer)
-        g_signal_handlers_disconnect_by_data(m_demuxer, this);
+    disconnectDemuxers();
     std::vector<std::shared_ptr<FrameRenderer>> renderers;
     for (Channel& channel : m_channels) {
         if (channel.frames) {

@@ -83,7 +83,13 @@ public:
     // frames before it never reach the views). Ok: the graph is built and cueing; cued() or
     // refused() follows. Declined: refused at once (no file, not a recording, no camera). A
     // failure: the graph could not be built. Either way nothing is shown.
-    EngineResult Load(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {});
+    //
+    // `rearPath`, when given, is the rear camera's own file of the same moment (cameras that write
+    // a file per camera): the front file's first picture and sound, the rear file's first picture,
+    // played by the same pipeline on one clock, so every seek, pause, step, rate and end acts on
+    // both.
+    EngineResult Load(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {},
+                      const QString& rearPath = {});
     // Lets go of the recording. Kept, the views go on showing its last frames (a recording that
     // follows it without a seam draws over them); cleared, they show nothing.
     enum class Views
@@ -97,7 +103,7 @@ public:
     // Every graph runs on the same clock, so one can start exactly where another one ends.
     // Loads a recording that is to follow the one playing: like Load from its start, except that
     // its frames stay away from the views after cueing, until RunAt.
-    EngineResult Prepare(const QString& path, const CameraPictures& pictures = {});
+    EngineResult Prepare(const QString& path, const CameraPictures& pictures = {}, const QString& rearPath = {});
     bool isPrepared() const { return m_prepared; }
     // Cued, paused and at the rate it is to play at: RunAt may be called.
     bool isReadyToRun() const;
@@ -276,6 +282,16 @@ private:
 
     static void onPadAdded(GstElement* demuxer, GstPad* pad, void* self);
     static void onNoMorePads(GstElement* demuxer, void* self);
+    // The rear camera's own file: its first picture is camera 2, the rest is dropped.
+    static void onRearPadAdded(GstElement* demuxer, GstPad* pad, void* self);
+    static void onRearNoMorePads(GstElement* demuxer, void* self);
+    // Links a demuxer's picture pad to a camera's chain; false (the stream failed) when nothing
+    // decodes it.
+    bool linkCamera(GstPad* pad, int index);
+    // Adds the rear file's source and demuxer; false when they cannot be made.
+    bool addRearSource(const QString& rearPath);
+    // The demuxer's streams are no longer wanted: its handlers go.
+    void disconnectDemuxers();
     static int onBusMessage(GstBus* bus, GstMessage* message, void* self);
 
     // Everything below without a note is only touched on the graph's thread.
@@ -305,6 +321,7 @@ private:
     std::unique_ptr<CStreamParser> m_parser;
     GstElement* m_pipeline = nullptr;
     GstElement* m_demuxer = nullptr;
+    GstElement* m_rearDemuxer = nullptr; // the rear camera's own file, when it has one
     GstElement* m_soundHead = nullptr;    // where the demuxer's sound pad is linked
     GstElement* m_soundConvert = nullptr; // where the sound decoder's output goes
     // The sound chain's elements, sink first, while it is in the pipeline; set up on the caller's

@@ -126,17 +126,11 @@ void CDShowGraph::onPadAdded(GstElement*, GstPad* pad, void* self)
 
     if (padName.startsWith("video_")) {
         const int index = padName.mid(6).toInt();
-        Channel* channel = index >= 0 && index < 2 ? &graph->m_channels[index] : nullptr;
-        if (channel && channel->head) {
-            const QByteArray n = QByteArray::number(index + 1);
-            if (graph->plugDecoders(pad, channel->head, channel->converter, "parse" + n, "decoder" + n) &&
-                linkPadTo(pad, channel->head)) {
-                graph->m_cameraLinked[index] = true;
+        // With a rear file of its own, camera 2 is that file's picture.
+        const int cameras = graph->m_rearDemuxer ? 1 : 2;
+        if (index >= 0 && index < cameras && graph->m_channels[index].head) {
+            if (graph->linkCamera(pad, index))
                 return;
-            }
-            // Without its picture the recording cannot be shown: refused now rather than after
-            // the wait for a frame that never comes.
-            graph->failStream(QStringLiteral("No decoder for camera %1").arg(index + 1));
         }
     } else if (padName.startsWith("audio_") && padName.mid(6).toInt() == 0 && graph->m_soundHead &&
                !graph->m_soundChain.empty()) {
@@ -161,11 +155,48 @@ void CDShowGraph::onPadAdded(GstElement*, GstPad* pad, void* self)
         [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
 }
 
+bool CDShowGraph::linkCamera(GstPad* pad, int index)
+{
+    Channel& channel = m_channels[index];
+    const QByteArray n = QByteArray::number(index + 1);
+    if (plugDecoders(pad, channel.head, channel.converter, "parse" + n, "decoder" + n) && linkPadTo(pad, channel.head)) {
+        m_cameraLinked[index] = true;
+        return true;
+    }
+    // Without its picture the recording cannot be shown: refused now rather than after the wait
+    // for a frame that never comes.
+    failStream(QStringLiteral("No decoder for camera %1").arg(index + 1));
+    return false;
+}
+
+void CDShowGraph::onRearPadAdded(GstElement*, GstPad* pad, void* self)
+{
+    auto* graph = static_cast<CDShowGraph*>(self);
+    gchar* name = gst_pad_get_name(pad);
+    const bool firstPicture = g_strcmp0(name, "video_0") == 0;
+    g_free(name);
+    if (firstPicture && graph->m_channels[1].head && graph->linkCamera(pad, 1))
+        return;
+    // The rear file's sound, text and any further picture: the front file has its own.
+    gst_pad_add_probe(
+        pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+        [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }, nullptr, nullptr);
+}
+
+void CDShowGraph::onRearNoMorePads(GstElement*, void* self)
+{
+    auto* graph = static_cast<CDShowGraph*>(self);
+    if (graph->m_channels[1].head && !graph->m_cameraLinked[1])
+        graph->failStream(QStringLiteral("Camera 2 is not readable"));
+}
+
 void CDShowGraph::onNoMorePads(GstElement*, void* self)
 {
     auto* graph = static_cast<CDShowGraph*>(self);
     // A stream the container lists but the demuxer never hands out would be waited for in vain.
-    for (int i = 0; i < std::min(graph->m_videoStreamCount, 2); ++i) {
+    // Camera 2 of a recording with a rear file of its own is that demuxer's to check.
+    const int own = graph->m_rearDemuxer ? 1 : std::min(graph->m_videoStreamCount, 2);
+    for (int i = 0; i < own; ++i) {
         if (graph->m_channels[i].head && !graph->m_cameraLinked[i])
             graph->failStream(QStringLiteral("Camera %1 is not readable").arg(i + 1));
     }

@@ -34,14 +34,14 @@ void CDShowPlayer::Attach(VideoFrameTarget* front, VideoFrameTarget* rear)
     m_open = true;
 }
 
-int CDShowPlayer::Open(const QString& path, const CameraPictures& pictures, MediaTime start)
+int CDShowPlayer::Open(const QString& path, const CameraPictures& pictures, MediaTime start, const QString& rearPath)
 {
-    return load(path, [&] { return m_graph->Load(path, pictures, start); });
+    return load(path, [&] { return m_graph->Load(path, pictures, start, rearPath); });
 }
 
-int CDShowPlayer::Prepare(const QString& path, const CameraPictures& pictures)
+int CDShowPlayer::Prepare(const QString& path, const CameraPictures& pictures, const QString& rearPath)
 {
-    return load(path, [&] { return m_graph->Prepare(path, pictures); });
+    return load(path, [&] { return m_graph->Prepare(path, pictures, rearPath); });
 }
 
 int CDShowPlayer::load(const QString& path, const std::function<EngineResult()>& start)

@@ -33,10 +33,12 @@ public:
 
     // 1 when the recording was accepted and is cueing (cued() or refused() follows), 0 when it
     // was refused at once. The pictures and the start position are those of the first frames.
-    int Open(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {});
+    // `rearPath`: the rear camera's own file of the same moment, if it has one (see CDShowGraph).
+    int Open(const QString& path, const CameraPictures& pictures = {}, MediaTime start = {},
+             const QString& rearPath = {});
     // Open for a recording that is to follow the one playing in another player on the same
     // views: it cues in the background, and nothing of it shows before its graph's RunAt.
-    int Prepare(const QString& path, const CameraPictures& pictures = {});
+    int Prepare(const QString& path, const CameraPictures& pictures = {}, const QString& rearPath = {});
     // Always 1. Afterwards graph() is null. Views::Kept leaves the last frames on the views.
     int Close(CDShowGraph::Views views = CDShowGraph::Views::Cleared);
 

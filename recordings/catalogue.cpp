@@ -1,5 +1,7 @@
 #include "recordings/catalogue.h"
 
+#include "recordings/cameranames.h"
+
 #include "recordings/infodatabase.h"
 #include "recordings/recordingnames.h"
 
@@ -99,6 +101,7 @@ int CatalogueScanner::ScanRecordings(const QString& root, RecordingCatalogue& ca
     m_root = root;
     m_scanStamp = m_stampSource();
     m_names.clear();
+    m_cameraFiles.clear();
     m_foldersWithInfo.clear();
     m_recIdsByFolder.clear();
     m_folderOrder.clear();
@@ -113,13 +116,17 @@ int CatalogueScanner::ScanRecordings(const QString& root, RecordingCatalogue& ca
         m_names.clear();
         return 0;
     }
-    if (!m_names.empty()) {
-        catalogue.reserve(m_names.size());
+    if (!m_names.empty() || !m_cameraFiles.empty()) {
+        catalogue.reserve(m_names.size() + m_cameraFiles.size());
         for (const CRecListData& name : m_names)
             ParseRecordingName(catalogue, name);
+        // Cameras with a file per camera: a moment's files become one recording.
+        for (const auto& [relativePath, entry] : PairCameraFiles(m_cameraFiles))
+            AddEntry(catalogue, relativePath, entry);
         RefreshDatabases();
     }
     m_names.clear();
+    m_cameraFiles.clear();
     return static_cast<int>(catalogue.size());
 }
 
@@ -156,6 +163,7 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth, bool t
     int takenFiles = 0;
     if (listing) {
         QString duplicateKey;
+        const QStringView folderName = QStringView(relativePath).mid(relativePath.lastIndexOf(QLatin1Char('/')) + 1);
         for (const ListedName& entry : *listing) {
             if (isCancelled())
                 return;
@@ -170,6 +178,12 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth, bool t
             // listed, but nothing there is written or deleted.
             if (entry.name == kInfoFileName && !throughLink)
                 m_foldersWithInfo.insert(relativePath);
+            if (auto camera = ParseCameraFileName(entry.name, folderName)) {
+                m_cameraFiles.push_back({relativePath, entry.name, *camera});
+                m_found.fetch_add(1, std::memory_order_relaxed);
+                ++takenFiles;
+                continue;
+            }
             if (!IsAcceptedRecordingName(entry.name))
                 continue;
             if (entry.name.chopped(4) == duplicateKey)
@@ -191,14 +205,19 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth, bool t
 
 void CatalogueScanner::ParseRecordingName(RecordingCatalogue& catalogue, const CRecListData& name)
 {
-    catalogue.push_back(MakeRecordingEntry(name.relativePath, name.fileName));
-    const RecordingEntry& entry = catalogue.back();
+    AddEntry(catalogue, name.relativePath, MakeRecordingEntry(name.relativePath, name.fileName));
+}
+
+void CatalogueScanner::AddEntry(RecordingCatalogue& catalogue, const QString& relativePath,
+                                const RecordingEntry& entry)
+{
+    catalogue.push_back(entry);
 
     // Stamped with the rest of its folder once every name is in.
-    auto folder = m_recIdsByFolder.find(name.relativePath);
+    auto folder = m_recIdsByFolder.find(relativePath);
     if (folder == m_recIdsByFolder.end()) {
-        folder = m_recIdsByFolder.insert(name.relativePath, {});
-        m_folderOrder << name.relativePath;
+        folder = m_recIdsByFolder.insert(relativePath, {});
+        m_folderOrder << relativePath;
     }
     folder->push_back(entry.recId);
 

@@ -5,6 +5,7 @@
 // purged). Folders left without recordings lose their info database and, when empty, themselves.
 
 #include "recordings/cppsqlite3.h"
+#include "recordings/cameranames.h"
 #include "recordings/recordingentry.h"
 
 #include <QHash>
@@ -68,12 +69,15 @@ public:
 private:
     void ScanFolder(const QString& relativePath, int depth, bool throughLink);
     void ParseRecordingName(RecordingCatalogue& catalogue, const CRecListData& name);
+    // Appends the entry, keeps the catalogue in RecId order and notes it for its folder's database.
+    void AddEntry(RecordingCatalogue& catalogue, const QString& relativePath, const RecordingEntry& entry);
     void RefreshDatabases();
 
     StampSource m_stampSource;
     QString m_root;
     qint32 m_scanStamp = 0;
     std::vector<CRecListData> m_names; // in collection order; empty between scans
+    std::vector<CameraFile> m_cameraFiles; // files of cameras with a file per camera, likewise
     QSet<QString> m_foldersWithInfo;   // as listed by this scan
     // The RecIds of each folder's recordings in collection order, and the folders in the order
     // they first appear; each folder's database is refreshed in one transaction.

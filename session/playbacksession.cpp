@@ -134,12 +134,14 @@ bool PlaybackSession::open(int line)
     }
     const RecordingEntry& entry = m_catalogue[static_cast<std::size_t>(m_recordingNumber)];
     const QString path = RecordingFilePath(m_folder, entry);
+    const QString rearPath = RecordingRearFilePath(m_folder, entry);
     const QFileInfo file(path);
-    if (!file.exists() || m_main->Open(path, m_pictures) != 1) {
+    if (!file.exists() || m_main->Open(path, m_pictures, {}, rearPath) != 1) {
         m_recordingNumber = -1;
         return false;
     }
     m_path = path;
+    m_rearPath = rearPath;
     m_openedSize = file.size();
     m_phase = Phase::Opening;
     // Taken when playing starts: a rate set now costs no seek.
@@ -204,6 +206,7 @@ void PlaybackSession::close()
     m_info->close();
     m_phase = Phase::Closed;
     m_path.clear();
+    m_rearPath.clear();
     m_openedSize = -1;
     m_recordingNumber = -1;
 }
@@ -393,7 +396,7 @@ bool PlaybackSession::takeOverAt(CDShowPlayer& player, MediaTime at)
     }
     player.setParserOption(1);
     player.SetVolume(m_soundLevel);
-    if (player.Open(m_path, m_pictures, at) != 1)
+    if (player.Open(m_path, m_pictures, at, m_rearPath) != 1)
         return false;
     player.graph()->setRate(m_rate);
     return true;

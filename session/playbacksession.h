@@ -205,6 +205,7 @@ private:
         int line = -1;
         int number = -1;
         QString path;
+        QString rearPath;
         qint64 size = -1;
         CDShowPlayer* player = nullptr;
         RecordingData data;
@@ -270,6 +271,7 @@ private:
 
     Phase m_phase = Phase::Closed;
     QString m_path;
+    QString m_rearPath;       // the rear camera's own file, when the recording has one
     qint64 m_openedSize = -1; // the file's size when it opened
     bool m_playing = false;
     bool m_fullScreenActive = false;

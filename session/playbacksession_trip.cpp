@@ -56,10 +56,12 @@ void PlaybackSession::prepareNextIfDue()
     // Prepared for the views the open recording is shown in.
     CDShowPlayer* player = m_fullScreenActive ? m_spareFull : m_spareMain;
     player->SetVolume(m_soundLevel);
-    if (!file.isFile() || player->Prepare(path, m_pictures) != 1)
+    const QString rearPath = RecordingRearFilePath(m_folder, entry);
+    if (!file.isFile() || player->Prepare(path, m_pictures, rearPath) != 1)
         return;
     m_next.player = player;
     m_next.path = path;
+    m_next.rearPath = rearPath;
     m_next.size = file.size();
     m_next.stage = NextStage::Cueing;
 }
@@ -165,6 +167,7 @@ void PlaybackSession::takeOver()
 
     const int fromLine = m_currentLine;
     m_path = next.path;
+    m_rearPath = next.rearPath;
     m_openedSize = next.size;
     m_recordingNumber = next.number;
     m_currentLine = next.line;

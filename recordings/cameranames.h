@@ -1,0 +1,62 @@
+#pragma once
+// Names of cameras that write each camera to a file of its own, beside the four layouts the
+// viewer's own camera writes (recordings/recordingnames.h), and the pairing of a moment's front
+// and rear files into one recording.
+//
+//   E  "YYYYMMDD_HHMMSS_KC.mp4" (or ".MP4"): K the kind (N normal, E event, P parking, M manual),
+//      C the camera (F front, R rear, I interior). Sidecars share the stem without C.
+//   F  "YYYY_MMDD_HHMMSS_NNNNC.MP4" (or ".mp4"): NNNN a counter, C the camera; the kind is the
+//      folder's (event recordings are kept in a folder of their own, parking ones likewise).
+//
+// Layout E has the length and extension of the described layout C, whose camera writes a digit
+// where E has the camera letter: only a name with a kind letter and a camera letter there, and
+// digits for its date and time, is read by these rules; every other one stays layout C.
+
+#include "recordings/recordingentry.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace talvo {
+
+enum class CameraLetter
+{
+    Front,
+    Rear,
+    Interior
+};
+
+struct CameraFileName
+{
+    char layout = 'E';
+    double recId = 0; // YYMMDDhhmmss, as the described layouts make it
+    RecordingKind kind = RecordingKind::Constant;
+    CameraLetter camera = CameraLetter::Front;
+    int counter = -1; // the file counter of layout F; -1 for layout E
+};
+
+// The name read by the rules above, or nothing. `folderName` is the name of the folder the file
+// is in (its last component; empty for the root): it gives layout F its kind.
+std::optional<CameraFileName> ParseCameraFileName(QStringView fileName, QStringView folderName);
+
+// One file of such a camera as a folder listing found it.
+struct CameraFile
+{
+    QString relativePath; // as CRecListData has it
+    QString fileName;
+    CameraFileName name;
+};
+
+// How far apart a front and a rear file may start and still be one moment.
+constexpr qint64 kCameraPairMs = 2000;
+
+// Pairs the files into catalogue entries: in each folder, a front file with the rear (or, without
+// one, interior) file of the same date, time and counter, or failing that of a start within two
+// seconds. A file left without a partner is a recording of its own, shown in the main view. The
+// entries come in the files' order.
+std::vector<std::pair<QString, RecordingEntry>> PairCameraFiles(const std::vector<CameraFile>& files);
+
+} // namespace talvo
