@@ -1,5 +1,6 @@
 #include "recordings/cameranames.h"
 
+#include "recordings/recordingnames.h"
 #include "recordings/trips.h"
 
 #include <algorithm>
@@ -35,21 +36,6 @@ std::optional<CameraLetter> cameraOf(QChar letter)
     }
 }
 
-std::optional<RecordingKind> kindOfLetter(QChar letter)
-{
-    switch (letter.unicode()) {
-    case u'N':
-        return RecordingKind::Constant;
-    case u'E':
-    case u'M': // a recording the driver asked for is kept like an event
-        return RecordingKind::Event;
-    case u'P':
-        return RecordingKind::Parking;
-    default:
-        return std::nullopt;
-    }
-}
-
 RecordingKind kindOfFolder(QStringView folder)
 {
     if (folder.contains(u"event", Qt::CaseInsensitive) || folder.compare(u"RO", Qt::CaseInsensitive) == 0)
@@ -76,12 +62,12 @@ std::optional<CameraFileName> ParseCameraFileName(QStringView fileName, QStringV
     CameraFileName name;
     if (fileName.size() == kLayoutELength && fileName[8] == u'_' && fileName[15] == u'_' &&
         allDigits(fileName.mid(0, 8)) && allDigits(fileName.mid(9, 6))) {
-        const auto kind = kindOfLetter(fileName[16]);
         const auto camera = cameraOf(fileName[17]);
-        if (!kind || !camera)
+        if (!camera)
             return std::nullopt;
         name.layout = 'E';
-        name.kind = *kind;
+        // These names have the shape of the described layout C, and its kind rule holds for them.
+        name.kind = KindOfName(fileName);
         name.camera = *camera;
         name.recId = recIdOf(fileName.mid(2, 6).toString(), fileName.mid(9, 6));
     } else if (fileName.size() == kLayoutFLength && fileName[4] == u'_' && fileName[9] == u'_' &&

@@ -3,14 +3,16 @@
 // viewer's own camera writes (recordings/recordingnames.h), and the pairing of a moment's front
 // and rear files into one recording.
 //
-//   E  "YYYYMMDD_HHMMSS_KC.mp4" (or ".MP4"): K the kind (N normal, E event, P parking, M manual),
-//      C the camera (F front, R rear, I interior). Sidecars share the stem without C.
+//   E  "YYYYMMDD_HHMMSS_KC.mp4" (or ".MP4"): K the kind, C the camera (F front, R rear, I
+//      interior). Sidecars share the stem without C.
 //   F  "YYYY_MMDD_HHMMSS_NNNNC.MP4" (or ".mp4"): NNNN a counter, C the camera; the kind is the
 //      folder's (event recordings are kept in a folder of their own, parking ones likewise).
 //
-// Layout E has the length and extension of the described layout C, whose camera writes a digit
-// where E has the camera letter: only a name with a kind letter and a camera letter there, and
-// digits for its date and time, is read by these rules; every other one stays layout C.
+// Layout E names have the shape of the described layout C, and every described rule holds for
+// them: the same stem, RecId and kind (N normal, E event, P and M parking, anything else normal),
+// and one of two same-stem files. What is new is only that a moment's front file and its rear
+// (or interior) file, which the viewer's own camera never writes apart, become one recording: a
+// file without a partner is exactly the entry the described layout makes of it.
 
 #include "recordings/recordingentry.h"
 

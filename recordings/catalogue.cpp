@@ -178,17 +178,15 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth, bool t
             // listed, but nothing there is written or deleted.
             if (entry.name == kInfoFileName && !throughLink)
                 m_foldersWithInfo.insert(relativePath);
-            if (auto camera = ParseCameraFileName(entry.name, folderName)) {
-                m_cameraFiles.push_back({relativePath, entry.name, *camera});
-                m_found.fetch_add(1, std::memory_order_relaxed);
-                ++takenFiles;
-                continue;
-            }
-            if (!IsAcceptedRecordingName(entry.name))
+            const auto camera = ParseCameraFileName(entry.name, folderName);
+            if (!camera && !IsAcceptedRecordingName(entry.name))
                 continue;
             if (entry.name.chopped(4) == duplicateKey)
                 continue;
-            m_names.push_back({relativePath, entry.name});
+            if (camera)
+                m_cameraFiles.push_back({relativePath, entry.name, *camera});
+            else
+                m_names.push_back({relativePath, entry.name});
             m_found.fetch_add(1, std::memory_order_relaxed);
             ++takenFiles;
             duplicateKey = DuplicateKeyOfName(entry.name);

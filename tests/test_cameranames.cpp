@@ -26,10 +26,11 @@ TEST(CameraNames, EachLayoutGivesDateTimeKindCameraAndCounter)
         {"20260114_083012_NR.mp4", "", true, 260114083012, RecordingKind::Constant, CameraLetter::Rear, -1},
         {"20260114_083012_EF.MP4", "", true, 260114083012, RecordingKind::Event, CameraLetter::Front, -1},
         {"20260114_083012_PI.mp4", "", true, 260114083012, RecordingKind::Parking, CameraLetter::Interior, -1},
-        {"20260114_083012_MF.mp4", "", true, 260114083012, RecordingKind::Event, CameraLetter::Front, -1},
-        // The described layout C: a digit where the camera letter would be.
+        // The kind as the described layout C reads it: "M" is parking there, any other letter normal.
+        {"20260114_083012_MF.mp4", "", true, 260114083012, RecordingKind::Parking, CameraLetter::Front, -1},
+        {"20260114_083012_IF.mp4", "", true, 260114083012, RecordingKind::Constant, CameraLetter::Front, -1},
+        // The described layout C with a digit where the camera letter would be.
         {"20260114_083012_E0.mp4", "", false, 0, {}, {}, 0},
-        {"20260114_083012_XF.mp4", "", false, 0, {}, {}, 0},
         {"20260114_083012_NQ.mp4", "", false, 0, {}, {}, 0},
         {"20261314_083012_NF.mp4", "", false, 0, {}, {}, 0}, // month 13
         {"20260114_083012_NF.avi", "", false, 0, {}, {}, 0},

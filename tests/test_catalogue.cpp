@@ -106,6 +106,42 @@ TEST_F(CatalogueTest, TakesEveryLayoutAndKindInRecIdOrder)
     EXPECT_EQ(scan(), 5);
 }
 
+TEST_F(CatalogueTest, AMomentsFilesOfACameraWithAFilePerCameraAreOneLineBesideTheDescribedNames)
+{
+    const QStringList described = {QStringLiteral("H130512_142233_E.mp4"), QStringLiteral("130511_080000_PF.MP4"),
+                                   QStringLiteral("Normal/20130510_235959_IF.mp4")};
+    touch(described);
+    ASSERT_EQ(scan(), 3);
+    const QStringList before = entries();
+
+    touch({QStringLiteral("Normal/20130510_235959_IR.mp4"), QStringLiteral("20130512_090000_NF.mp4"),
+           QStringLiteral("20130512_090001_NR.mp4"), QStringLiteral("20130512_093000_NR.mp4"),
+           QStringLiteral("DCIM/Movie/2013_0512_100000_0007F.MP4"),
+           QStringLiteral("DCIM/Movie/2013_0512_100000_0007R.MP4"),
+           QStringLiteral("DCIM/RO/2013_0512_100500_0008F.MP4")});
+    EXPECT_EQ(scan(), 7);
+    EXPECT_EQ(entries(), QStringList({
+                             QStringLiteral("Normal/20130510_235959_IF.mp4 0 130510235959"),
+                             QStringLiteral("130511_080000_PF.MP4 2 130511080000"),
+                             QStringLiteral("20130512_090000_NF.mp4 0 130512090000"),
+                             QStringLiteral("20130512_093000_NR.mp4 0 130512093000"),
+                             QStringLiteral("DCIM/Movie/2013_0512_100000_0007F.MP4 0 130512100000"),
+                             QStringLiteral("DCIM/RO/2013_0512_100500_0008F.MP4 1 130512100500"),
+                             QStringLiteral("H130512_142233_E.mp4 1 130512142233"),
+                         }));
+    QStringList rears;
+    for (const RecordingEntry& e : m_catalogue)
+        rears << (e.rearStem.isEmpty() ? QString() : e.rearStem + QLatin1Char('.') + e.rearExtension);
+    EXPECT_EQ(rears, QStringList({QStringLiteral("20130510_235959_IR.mp4"), QString(),
+                                  QStringLiteral("20130512_090001_NR.mp4"), QString(),
+                                  QStringLiteral("2013_0512_100000_0007R.MP4"), QString(), QString()}));
+    EXPECT_EQ(RecordingRearFilePath(m_root, m_catalogue[0]), m_root + QStringLiteral("Normal/20130510_235959_IR.mp4"));
+
+    // The described names' lines are what they were.
+    for (const QString& line : before)
+        EXPECT_TRUE(entries().contains(line)) << line.toStdString();
+}
+
 TEST_F(CatalogueTest, OfTwoFilesWithOneStemOnlyTheFirstListedIsTaken)
 {
     struct Case
