@@ -57,6 +57,8 @@ GstPadProbeReturn onRendererEvent(GstPad*, GstPadProbeInfo* info, gpointer rende
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (event && GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT)
         static_cast<FrameRenderer*>(renderer)->setSegmentSeqnum(gst_event_get_seqnum(event));
+    else if (event && GST_EVENT_TYPE(event) == GST_EVENT_EOS)
+        static_cast<FrameRenderer*>(renderer)->setEndSeqnum(gst_event_get_seqnum(event));
     return GST_PAD_PROBE_OK;
 }
 
@@ -609,8 +611,10 @@ EngineResult CDShowGraph::GetCurrentPosition(MediaTime* position)
 bool CDShowGraph::seekShown() const
 {
     const quint32 seek = static_cast<quint32>(m_seekSeqnum.load());
+    // A camera whose own file ended before the seek's position shows its last frame: it has
+    // nothing more to show for it.
     for (const Channel& channel : m_channels) {
-        if (channel.frames && channel.frames->frameSeqnum() != seek)
+        if (channel.frames && channel.frames->frameSeqnum() != seek && channel.frames->endSeqnum() != seek)
             return false;
     }
     return true;

@@ -155,6 +155,14 @@ bool FrameRenderer::lastFrameTime(qint64* streamTime, qint64* frameDuration) con
     return true;
 }
 
+void FrameRenderer::setEndSeqnum(quint32 seqnum)
+{
+    if (m_detached.load())
+        return;
+    if (m_endSeqnum.exchange(seqnum) != seqnum && m_frameSeqnumChanged)
+        m_frameSeqnumChanged();
+}
+
 void FrameRenderer::presentAgain()
 {
     GstSample* sample = nullptr;

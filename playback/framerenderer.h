@@ -51,6 +51,11 @@ public:
     // a new segment is shown.
     void setSegmentSeqnum(quint32 seqnum) { m_segmentSeqnum.store(seqnum); }
     quint32 frameSeqnum() const { return m_frameSeqnum.load(); }
+    // The stream ended within the segment of that sequence number (streaming thread): a camera
+    // whose file is shorter shows no frame for a seek past its end, its last one stays. Told
+    // through the same callback.
+    void setEndSeqnum(quint32 seqnum);
+    quint32 endSeqnum() const { return m_endSeqnum.load(); }
     void setFrameSeqnumChanged(std::function<void()> callback) { m_frameSeqnumChanged = std::move(callback); }
 
 private:
@@ -73,6 +78,7 @@ private:
     bool m_warmed = false; // streaming thread: a frame was converted for the target
     std::atomic<quint32> m_segmentSeqnum{0};
     std::atomic<quint32> m_frameSeqnum{0};
+    std::atomic<quint32> m_endSeqnum{0};
     std::function<void()> m_frameSeqnumChanged; // set before the pipeline starts
     mutable QMutex m_sampleMutex;
     GstSample* m_last = nullptr; // protected by m_sampleMutex

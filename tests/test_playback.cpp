@@ -495,6 +495,58 @@ TEST_F(PlaybackTest, FrameStepsLandOnEveryFrameOfBothCameras)
     }
 }
 
+// A camera that writes a file per camera: the front file (picture, sound, text) and the rear
+// one (its picture alone, cut shorter) of drive.mp4, played together.
+TEST_F(PlaybackTest, ARearCamerasOwnFilePlaysInStepWithTheFront)
+{
+    QTemporaryDir dir;
+    const QString front = dir.path() + u"/front.mp4"_s;
+    const QString rear = dir.path() + u"/rear.mp4"_s;
+    ASSERT_TRUE(RunFfmpeg({u"-i"_s, MediaPath("drive.mp4"), u"-map"_s, u"0:v:0"_s, u"-map"_s, u"0:a"_s, u"-map"_s,
+                           u"0:s"_s, u"-c"_s, u"copy"_s, front}));
+    ASSERT_TRUE(RunFfmpeg({u"-i"_s, MediaPath("drive.mp4"), u"-map"_s, u"0:v:1"_s, u"-t"_s, u"20"_s, u"-c"_s,
+                           u"copy"_s, rear}));
+    ASSERT_EQ(m_player.Open(front, {}, {}, rear), 1);
+    ASSERT_TRUE(WaitFor([&] { return m_player.graph()->isCued(); }, 15000));
+    CDShowGraph* graph = m_player.graph();
+    EXPECT_EQ(graph->GetVideoStreamCount(), 2);
+    expectGrabs(0);
+
+    // Seeks and steps move both files together.
+    seekMs(12000);
+    expectGrabs(12 * kFps);
+    ASSERT_TRUE(graph->StepFrames(1));
+    settle();
+    expectGrabs(12 * kFps + 1);
+    ASSERT_TRUE(graph->StepFrames(-1));
+    settle();
+    expectGrabs(12 * kFps);
+
+    // Playing, the rear file ends first: its last frame stays while the front goes on.
+    seekMs(19000);
+    graph->Run();
+    ASSERT_TRUE(WaitFor([&] { return positionMs() >= 21500; }, 6000));
+    graph->Pause();
+    QImage shownRear;
+    ASSERT_TRUE(m_player.GrabFrame(1, shownRear));
+    EXPECT_EQ(FrameIndexOf(shownRear), 20 * kFps - 1);
+    QImage shownFront;
+    ASSERT_TRUE(m_player.GrabFrame(0, shownFront));
+    EXPECT_GE(FrameIndexOf(shownFront), 21 * kFps);
+
+    // A seek past the rear file's end settles with the front's frame and the rear's last.
+    seekMs(25000);
+    ASSERT_TRUE(m_player.GrabFrame(0, shownFront));
+    EXPECT_EQ(FrameIndexOf(shownFront), 25 * kFps);
+    ASSERT_TRUE(m_player.GrabFrame(1, shownRear));
+    EXPECT_EQ(FrameIndexOf(shownRear), 20 * kFps - 1);
+
+    // A rear file that is not there leaves the front to play alone.
+    ASSERT_EQ(m_player.Open(front, {}, {}, dir.path() + u"/missing.mp4"_s), 1);
+    ASSERT_TRUE(WaitFor([&] { return m_player.graph()->isCued(); }, 15000));
+    EXPECT_EQ(m_player.graph()->GetVideoStreamCount(), 1);
+}
+
 TEST_F(PlaybackTest, HevcRecordingPlaysToItsEndOnBothCamerasWithSound)
 {
     // The views ask for small pictures, as the main window's do: every frame reaches them at
