@@ -45,6 +45,15 @@ for row in "${recordings[@]}"; do
     case $row in *sidecar) outputs+=("${name%.*}.nmea") ;; esac
 done
 
+# Cameras that write a file per camera: drive.mp4 split into its front file (picture, sound, text)
+# and its rear file (picture), under each such layout's names.
+#   front name | rear name
+camera_files=(
+    "cameras/20260114_083012_NF.mp4|cameras/20260114_083012_NR.mp4"
+    "cameras/DCIM/Movie/2026_0114_083012_0001F.MP4|cameras/DCIM/Movie/2026_0114_083012_0001R.MP4"
+)
+for pair in "${camera_files[@]}"; do outputs+=("${pair%%|*}" "${pair#*|}"); done
+
 stamp=$(media_stamp "$here/make-media.sh" "$here/media-lib.sh" "$here/make-telemetry.pl" "$here/make-freegps.pl")
 if media_up_to_date "$out" "$stamp" "${outputs[@]}"; then
     echo "make-media: $out is up to date"
@@ -90,6 +99,17 @@ for row in "${recordings[@]}"; do
     fi
 done
 wait "$bench_pid" || media_fail "make-media: bench_1080p.mp4 failed"
+
+for pair in "${camera_files[@]}"; do
+    front_file="$out/${pair%%|*}" rear_file="$out/${pair#*|}"
+    mkdir -p "$(dirname "$front_file")"
+    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$out/drive.mp4" -map 0:v:0 -map 0:a -map 0:s \
+        -c copy -map_metadata -1 -fflags +bitexact -f mp4 "$front_file.part" &&
+        mv -f "$front_file.part" "$front_file" || media_fail "make-media: $front_file failed"
+    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$out/drive.mp4" -map 0:v:1 \
+        -c copy -map_metadata -1 -fflags +bitexact -f mp4 "$rear_file.part" &&
+        mv -f "$rear_file.part" "$rear_file" || media_fail "make-media: $rear_file failed"
+done
 
 cat >"$out/README-media.txt.part" <<'EOF'
 Test recordings made by scripts/make-media.sh. Regenerate rather than edit.
@@ -148,6 +168,11 @@ Truth written beside each file with a text track, <name> without extension:
   <name>.route.txt    total distance in metres, haversine over consecutive
                       fixes with R = 6371008.8 m
   <name>.gsensor.csv  time_ms,x,y,z of every G-sensor line, raw values
+
+cameras/: drive.mp4 as a camera that writes a file per camera stores it: the
+front file (front picture, sound, text track) and the rear file (rear picture)
+under layout E names (20260114_083012_NF.mp4 / _NR.mp4) and layout F names
+(DCIM/Movie/2026_0114_083012_0001F.MP4 / ...R.MP4); same frames as drive.mp4.
 
 trip/: one drive cut into three consecutive recordings, as a camera writes
 them: named by their start (09:00:00, 09:00:10, 09:00:20 local), each 10 s,

@@ -1,0 +1,98 @@
+// A card of a camera that writes a file per camera, played through the main window: a moment's
+// front and rear files are one line, shown in the main view and the second window in step.
+#include "mainwindowtestutil.h"
+
+#include "app/mainlayout.h"
+#include "mediafiles.h"
+#include "playback/cdshowgraph.h"
+#include "recordings/ciconlistbox.h"
+#include "recordings/creclistdlg.h"
+#include "skin/cskinstatic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using namespace talvo::layout;
+using talvo::test::FrameIndexOf;
+using talvo::test::MediaPath;
+
+namespace {
+
+constexpr int kFps = 30;
+
+class CamerasTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_card = m_dir.path() + QStringLiteral("/card/");
+        for (const char* name :
+             {"cameras/20260114_083012_NF.mp4", "cameras/20260114_083012_NR.mp4",
+              "cameras/DCIM/Movie/2026_0114_083012_0001F.MP4", "cameras/DCIM/Movie/2026_0114_083012_0001R.MP4"}) {
+            const QString target = m_card + QString::fromLatin1(name).mid(8);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+            ASSERT_TRUE(QFile::copy(MediaPath(name), target)) << name;
+        }
+        h.OpenFolder(m_card);
+        ASSERT_EQ(h.window().uiState(), CCorvaneDlg::FolderOpen);
+    }
+
+    CCorvaneDlg& dlg() { return h.window(); }
+
+    // Both cameras' frames at their own size, as a capture takes them; -1 for one not shown.
+    std::pair<int, int> Shown()
+    {
+        QImage front;
+        QImage rear;
+        const bool hasFront = dlg().session().grabFrame(0, front);
+        const bool hasRear = dlg().session().grabFrame(1, rear);
+        // The rear picture is the rear camera's: its blue swatch, not the front's red.
+        if (hasRear) {
+            EXPECT_GT(qBlue(rear.pixel(16, 24)), 150);
+        }
+        return {hasFront ? FrameIndexOf(front) : -1, hasRear ? FrameIndexOf(rear) : -1};
+    }
+
+    void Settle()
+    {
+        ASSERT_TRUE(h.WaitFor([this] {
+            const CDShowGraph* graph = dlg().player().graph();
+            return graph && !graph->isSeeking();
+        }));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_card;
+    talvo::test::MainWindowHarness h;
+};
+
+TEST_F(CamerasTest, EachMomentIsOneLineWhoseCamerasPlayInStep)
+{
+    CIconListBox* list = dlg().recordingList()->visibleList();
+    ASSERT_EQ(list->count(), 2) << "four files, two moments";
+    EXPECT_EQ(list->lineText(0), QStringLiteral("026.01.14 - 08h30m12s"));
+    for (const int line : {0, 1}) {
+        SCOPED_TRACE(line);
+        h.DoubleClickLine(line);
+        ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing && dlg().currentListIndex() == line; }));
+        EXPECT_TRUE(dlg().hasTwoVideoStreams());
+        EXPECT_EQ(dlg().duration(), 30);
+
+        dlg().SeekToSecond(12);
+        Settle();
+        EXPECT_EQ(Shown(), std::make_pair(12 * kFps, 12 * kFps));
+        h.Key(Qt::Key_Period);
+        Settle();
+        EXPECT_EQ(Shown(), std::make_pair(12 * kFps + 1, 12 * kFps + 1));
+        h.Key(Qt::Key_Comma);
+        Settle();
+        EXPECT_EQ(Shown(), std::make_pair(12 * kFps, 12 * kFps));
+        EXPECT_EQ(dlg().timeLabel()->text(), QStringLiteral("00:12 / 00:30"));
+    }
+}
+
+} // namespace
