@@ -1,6 +1,7 @@
 // The recording-name parser on arbitrary names: the input is a file name in UTF-8, and also
 // taken as a relative path whose last part is the name.
 #include "fuzzinput.h"
+#include "recordings/cameranames.h"
 #include "recordings/recordingnames.h"
 
 using namespace talvo;
@@ -19,5 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DuplicateKeyOfName(name);
     if (IsAcceptedRecordingName(name))
         MakeRecordingEntry(folder, name);
+    // The names of cameras with a file per camera, paired with their partners.
+    if (const auto camera = ParseCameraFileName(name, folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1))) {
+        std::vector<CameraFile> files{{folder, name, *camera}};
+        CameraFile partner = files.front();
+        partner.name.camera = camera->camera == CameraLetter::Front ? CameraLetter::Rear : CameraLetter::Front;
+        files.push_back(partner);
+        PairCameraFiles(files);
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "recordings/recordingtelemetry.h"
 
 #include "playback/textsamplereader.h"
+#include "recordings/camerasidecars.h"
 #include "recordings/freegps.h"
 #include "recordings/sidecarnmea.h"
 
@@ -11,6 +12,8 @@ namespace talvo {
 std::vector<PositionSource> PositionSourcesFor(const QString& path, int durationSeconds)
 {
     return {
+        // A camera with a file per camera: its G-sensor and positions beside the files.
+        [path](TelemetryDecoder& decoder) { AddCameraSidecars(path, decoder); },
         [path, durationSeconds](TelemetryDecoder& decoder) {
             for (const FreeGpsPosition& position : FreeGpsPositionsFor(path, durationSeconds))
                 decoder.addPosition(position.timeMs, position.fix);

@@ -1,7 +1,7 @@
 #pragma once
 // Where a recording's telemetry comes from. Its own text track first; when that gives no position,
-// the sources cameras without one use, in this order: binary GPS blocks inside an MP4, then a
-// sidecar NMEA file beside the recording.
+// the sources cameras without one use, in this order: the .3gf and .gps files of a camera with a
+// file per camera, binary GPS blocks inside an MP4, then a sidecar NMEA file beside the recording.
 
 #include "recordings/telemetry.h"
 

@@ -123,6 +123,23 @@ void TelemetryDecoder::addPosition(quint32 timeMs, const GprmcFix& fix)
         addFix(fix, second);
 }
 
+void TelemetryDecoder::addGSensor(quint32 timeMs, int x, int y, int z)
+{
+    const int second = secondOf(timeMs);
+    if (second < 0)
+        return;
+    const GSensorAxes axes{x, y, z};
+    const int impact = ImpactOf(axes);
+    const GSensorSample& kept = m_tables.gsensor[static_cast<std::size_t>(second)];
+    if (kept.x != 0 || kept.y != 0 || kept.z != 0) {
+        if (impact <= m_tables.impact[static_cast<std::size_t>(second)])
+            return;
+    }
+    m_tables.gsensor[static_cast<std::size_t>(second)] = {second, x, y, z};
+    m_tables.impact[static_cast<std::size_t>(second)] = impact;
+    m_byteImpactMaximum = std::max(m_byteImpactMaximum, impact);
+}
+
 void TelemetryDecoder::addFix(const GprmcFix& fix, int second)
 {
     if (fix.latitudeUnits != 0 && fix.longitudeUnits != 0)

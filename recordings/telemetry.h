@@ -86,6 +86,10 @@ public:
     // A position read from something other than a sentence (a binary GPS record), taken as a
     // position sentence of the second timeMs falls in would be.
     void addPosition(quint32 timeMs, const GprmcFix& fix);
+    // A G-sensor reading of another form (a sidecar's binary record), in the units of the byte
+    // samples: impacts are scaled after the load like theirs. Of several readings in one second
+    // the strongest is kept.
+    void addGSensor(quint32 timeMs, int x, int y, int z);
 
     // Scales the impacts, works out the average speed and fills speed gaps, then hands the
     // tables over; also after a read failed part way, so the tables keep what came before it.

@@ -19,7 +19,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_telemetry fuzz_recording_names fuzz_setup_english fuzz_setup_korean fuzz_inifile
-             fuzz_text_samples fuzz_freegps)
+             fuzz_text_samples fuzz_freegps fuzz_camera_sidecars)
 fi
 cmake --build "$build" --parallel --target "${targets[@]}"
 
