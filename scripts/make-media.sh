@@ -32,6 +32,7 @@ recordings=(
     "freegps.mp4      320x180   -         10  20   none  260114085500 50 freegps"
     "freegps_10min.mp4 320x180  -         1   600  none  260116080000 0  freegps"
     "hevc.mp4         640x360   320x240   30  6    aac   -            -  -  hevc"
+    "cameras/sidecars/20260114_084500_NF.mp4 640x360 - 30 12 aac 260114084500 60 camera-sidecars"
     "trip/H260114_090000_N.mp4 1280x720 640x360 30 10 aac 260114090000 30 gps"
     "trip/H260114_090010_N.mp4 1280x720 640x360 30 10 aac 260114090010 40 gps"
     "trip/H260114_090020_N.mp4 1280x720 640x360 30 10 aac 260114090020 50 gps"
@@ -43,6 +44,7 @@ for row in "${recordings[@]}"; do
     outputs+=("$name")
     [ "$start" = - ] || outputs+=("${name%.*}.route.csv" "${name%.*}.route.txt" "${name%.*}.gsensor.csv")
     case $row in *sidecar) outputs+=("${name%.*}.nmea") ;; esac
+    case $row in *camera-sidecars) outputs+=("${name%F.*}.gps" "${name%F.*}.3gf") ;; esac
 done
 
 # Cameras that write a file per camera: drive.mp4 split into its front file (picture, sound, text)
@@ -72,13 +74,15 @@ make_one() {
     case $receiver in
         gnss) receiver_args=(--talker GN --gga) ;;
         sidecar) receiver_args=(--nmea "$out/${name%.*}.nmea") ;;
+        # The sidecars share the stem less the camera letter.
+        camera-sidecars) receiver_args=(--camera-sidecars "$out/${name%F.*}") ;;
     esac
     if [ "$start" != - ]; then
         srt="$work/${name%.*}.srt"
         media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}" \
             "${receiver_args[@]}"
         # These recordings have no text track: their positions are beside or inside them.
-        case $receiver in sidecar | freegps) srt=- ;; esac
+        case $receiver in sidecar | freegps | camera-sidecars) srt=- ;; esac
     fi
     media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt" "$codec"
     if [ "$receiver" = freegps ]; then
@@ -173,6 +177,11 @@ cameras/: drive.mp4 as a camera that writes a file per camera stores it: the
 front file (front picture, sound, text track) and the rear file (rear picture)
 under layout E names (20260114_083012_NF.mp4 / _NR.mp4) and layout F names
 (DCIM/Movie/2026_0114_083012_0001F.MP4 / ...R.MP4); same frames as drive.mp4.
+cameras/sidecars/20260114_084500_NF.mp4: a front file without a text track, its
+positions in 20260114_084500_N.gps (each $GPRMC after its Unix time in ms in
+brackets, a blank line after each, CR LF) and its G-sensor readings in
+20260114_084500_N.3gf (10-byte big-endian records: u32 ms, s16 x, y, z, the raw
+values of gsensor.csv); the truth files as for the others.
 
 trip/: one drive cut into three consecutive recordings, as a camera writes
 them: named by their start (09:00:00, 09:00:10, 09:00:20 local), each 10 s,

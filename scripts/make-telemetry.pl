@@ -21,6 +21,12 @@
 #               multi-constellation receiver: $GNRMC, $GNGGA)
 #   --gga       put a GGA sentence before the RMC one in each position cue,
 #               as receivers that write several sentences per sample do
+#   --camera-sidecars BASE
+#               also write BASE.gps (each position sentence after its Unix time
+#               in milliseconds in square brackets, a blank line after each,
+#               CR LF) and BASE.3gf (per G-sensor reading 10 bytes, big-endian:
+#               u32 milliseconds from the start, s16 x, y, z in the raw units
+#               of the G-sensor lines), as cameras with a file per camera do
 #   --nmea OUT  also write the position sentences as a sidecar NMEA file, one
 #               line each (CR LF), as cameras without a text track do
 #
@@ -48,7 +54,7 @@ use Time::Local qw(timegm);
 
 my %opt = (offset => 0, zone => 9, mode => 'drive', talker => 'GP');
 GetOptions(\%opt, 'duration=i', 'offset=i', 'start=s', 'zone=i', 'mode=s',
-           'bump=i', 'srt=s', 'truth=s', 'talker=s', 'gga', 'nmea=s')
+           'bump=i', 'srt=s', 'truth=s', 'talker=s', 'gga', 'nmea=s', 'camera-sidecars=s')
     or die "make-telemetry: bad arguments\n";
 die "make-telemetry: --talker must be GP or GN\n" unless $opt{talker} =~ /^(GP|GN)$/;
 my $talker = $opt{talker};
@@ -283,6 +289,17 @@ if (defined $opt{nmea}) {
                                        @tm[2, 1, 0], $tm[3], $tm[4] + 1, $tm[5] % 100)));
     push @lines, split /\n/, $_->[2] for grep { $_->[2] =~ /^\$/ } @cues;
     write_file($opt{nmea}, join '', map { "$_\r\n" } @lines);
+}
+
+if (defined $opt{'camera-sidecars'}) {
+    my $base = $opt{'camera-sidecars'};
+    my @gps;
+    for my $cue (grep { $_->[2] =~ /^\$/ } @cues) {
+        my $unix_ms = ($utc0 * 1000) + $cue->[0] + 40; # logged a moment into its second
+        push @gps, "[$unix_ms]$_\r\n\r\n" for grep { /RMC,/ } split /\n/, $cue->[2];
+    }
+    write_file("$base.gps", join '', @gps);
+    write_file("$base.3gf", join '', map { pack('Nn3', $_->[0], map { $_ & 0xffff } @$_[1 .. 3]) } @gs);
 }
 
 exit 0 unless defined $opt{truth};

@@ -159,6 +159,35 @@ TEST(SidecarFile, AnAviWithoutATextTrackTakesItsPositionsFromTheFileBesideIt)
     EXPECT_GT(t.totals.distance, 0);
 }
 
+TEST(CameraSidecarFiles, AFrontFileWithoutATrackTakesItsDriveFromTheGpsAnd3gfFiles)
+{
+    const QString front = mediaPath(QStringLiteral("cameras/sidecars/20260114_084500_NF.mp4"));
+    const auto route = readCsv(mediaPath(QStringLiteral("cameras/sidecars/20260114_084500_NF.route.csv")));
+    const auto readings = readCsv(mediaPath(QStringLiteral("cameras/sidecars/20260114_084500_NF.gsensor.csv")));
+    ASSERT_FALSE(route.empty());
+    ASSERT_FALSE(readings.empty());
+
+    const TelemetryTables t = ReadRecordingTelemetry(front);
+    ASSERT_EQ(t.duration, static_cast<int>(route.size()));
+    ExpectTheRoute(t, route);
+    EXPECT_GT(t.totals.distance, 0);
+    // Of each second's readings the strongest, as written.
+    for (int second = 0; second < t.duration; ++second) {
+        const std::vector<double>* strongest = nullptr;
+        for (const auto& r : readings) {
+            if (static_cast<int>(r[0]) / 1000 != second)
+                continue;
+            const double impact = std::abs(r[1]) + std::abs(r[2]) + std::abs(r[3]);
+            if (!strongest || impact > std::abs((*strongest)[1]) + std::abs((*strongest)[2]) + std::abs((*strongest)[3]))
+                strongest = &r;
+        }
+        ASSERT_NE(strongest, nullptr) << second;
+        EXPECT_EQ(t.gsensor[second].x, static_cast<int>((*strongest)[1])) << second;
+        EXPECT_EQ(t.gsensor[second].y, static_cast<int>((*strongest)[2])) << second;
+        EXPECT_EQ(t.gsensor[second].z, static_cast<int>((*strongest)[3])) << second;
+    }
+}
+
 // The positions exiftool finds in a recording's embedded GPS blocks, in file order.
 std::vector<std::pair<double, double>> exiftoolPositions(const QString& path)
 {
