@@ -29,5 +29,14 @@ constexpr MediaTime Seconds(qint64 seconds)
 {
     return std::chrono::seconds(seconds);
 }
+// A time as GStreamer counts it (nanoseconds), and back.
+constexpr qint64 NanosecondsOf(MediaTime time)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+}
+constexpr MediaTime FromNanoseconds(qint64 ns)
+{
+    return std::chrono::duration_cast<MediaTime>(std::chrono::nanoseconds(ns));
+}
 
 } // namespace talvo
