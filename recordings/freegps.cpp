@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QList>
 #include <QTime>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -35,6 +37,10 @@ constexpr int kEastWestAt = 74;
 constexpr int kLatitudeAt = 76; // then longitude, speed in knots: 32-bit little-endian floats
 constexpr int kLongitudeAt = 80;
 constexpr int kSpeedAt = 84;
+// The sentence layout: the camera's date and time in ASCII, then the sentence anywhere after.
+constexpr int kSentenceStampAt = 52;
+// How much of a block is read: the sentence layout's text lies past the binary record.
+constexpr qint64 kMaxBlockRead = 1024;
 
 constexpr double kMaxLatitude = 9000;   // ddmm.mmmm
 constexpr double kMaxLongitude = 18000; // dddmm.mmmm
@@ -71,6 +77,27 @@ std::optional<double> AngleDegrees(float value, double maximum)
 GprmcFix NoPosition()
 {
     return {};
+}
+
+std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head);
+std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head);
+
+// The UTC date and time of an RMC sentence's fields in seconds since 1970; nothing when either
+// is not the "hhmmss[.sss]" / "ddmmyy" the receivers write.
+std::optional<qint64> RmcUtcSeconds(const QList<QByteArray>& fields)
+{
+    if (fields.size() <= 9)
+        return std::nullopt;
+    const QByteArray time = fields[1].trimmed();
+    const QByteArray date = fields[9].trimmed();
+    if (time.size() < 6 || date.size() != 6)
+        return std::nullopt;
+    const QTime clock = QTime::fromString(QString::fromLatin1(time.left(6)), QStringLiteral("HHmmss"));
+    const QDate day = QDate::fromString(QString::fromLatin1(date), QStringLiteral("ddMMyy"));
+    if (!clock.isValid() || !day.isValid())
+        return std::nullopt;
+    const QDate century = day.year() < 2000 ? day.addYears(100) : day;
+    return QDateTime(century, clock, Qt::UTC).toSecsSinceEpoch();
 }
 
 // Reads a box header at offset: its type and where its contents start and end. False at the end
@@ -141,7 +168,17 @@ std::optional<FreeGpsRecord> DecodeFreeGpsBlock(QByteArrayView head)
     if (head.size() < kFreeGpsRecordBytes ||
         std::memcmp(head.data() + kBlockTagAt, kBlockTag, sizeof kBlockTag - 1) != 0)
         return std::nullopt;
+    if (auto record = DecodeBinaryBlock(head))
+        return record;
+    return DecodeSentenceBlock(head);
+}
 
+namespace {
+
+// Binary: UTC time and date as 32-bit little-endian numbers, status and hemispheres as letters,
+// angles and speed as floats.
+std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head)
+{
     quint32 fields[6]; // hour, minute, second, year, month, day
     for (int i = 0; i < 6; ++i)
         fields[i] = le32(head, kHourAt + 4 * i);
@@ -186,6 +223,43 @@ std::optional<FreeGpsRecord> DecodeFreeGpsBlock(QByteArrayView head)
     record.fix.speedKmh = KnotsToKmh(knots);
     return record;
 }
+
+// Sentence: the camera's own date and time as 14 ASCII digits at byte 52 ("YYYYMMDDhhmmss"),
+// and the receiver's RMC sentence as text further on in the block.
+std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head)
+{
+    const QByteArrayView stamp = head.sliced(kSentenceStampAt, 14);
+    if (!std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    qsizetype at = -1;
+    for (const char* tag : {"$GPRMC,", "$GNRMC,"}) {
+        const qsizetype found = head.indexOf(QByteArrayView(tag));
+        if (found >= 0 && (at < 0 || found < at))
+            at = found;
+    }
+    if (at < 0)
+        return std::nullopt;
+    qsizetype end = at;
+    while (end < head.size() && head[end] != '\0' && head[end] != '\r' && head[end] != '\n')
+        ++end;
+    const QByteArrayView sentence = head.sliced(at, end - at);
+    const QList<QByteArray> fields = QByteArray(sentence.data(), sentence.size()).split(',');
+    const std::optional<qint64> time = RmcUtcSeconds(fields);
+    if (!time)
+        return std::nullopt;
+    FreeGpsRecord record;
+    record.utcSeconds = *time;
+    if (fields.size() <= 2 || fields[2] != "A")
+        return record;
+    const auto fix = DecodeGprmc(QString::fromLatin1(sentence));
+    if (!fix || fix->latitudeUnits == 0 || fix->longitudeUnits == 0)
+        return record;
+    record.hasFix = true;
+    record.fix = *fix;
+    return record;
+}
+
+} // namespace
 
 std::vector<FreeGpsPosition> FreeGpsPositions(const std::vector<std::optional<FreeGpsRecord>>& records,
                                               int durationSeconds)
@@ -238,7 +312,7 @@ std::vector<FreeGpsPosition> FreeGpsPositionsFor(const QString& path, int durati
     std::vector<std::optional<FreeGpsRecord>> records;
     records.reserve(wanted);
     std::unordered_map<quint64, std::optional<FreeGpsRecord>> readAt;
-    char head[kFreeGpsRecordBytes];
+    char head[kMaxBlockRead];
     for (std::size_t i = 0; i < wanted; ++i) {
         const FreeGpsBlockRef& block = blocks[i];
         if (block.size < kFreeGpsRecordBytes || block.offset + block.size > static_cast<quint64>(fileSize)) {
@@ -248,8 +322,9 @@ std::vector<FreeGpsPosition> FreeGpsPositionsFor(const QString& path, int durati
         auto known = readAt.find(block.offset);
         if (known == readAt.end()) {
             std::optional<FreeGpsRecord> record;
-            if (file.seek(static_cast<qint64>(block.offset)) && file.read(head, sizeof head) == sizeof head)
-                record = DecodeFreeGpsBlock(QByteArrayView(head, sizeof head));
+            const qint64 wantedBytes = std::min<qint64>(block.size, kMaxBlockRead);
+            if (file.seek(static_cast<qint64>(block.offset)) && file.read(head, wantedBytes) == wantedBytes)
+                record = DecodeFreeGpsBlock(QByteArrayView(head, wantedBytes));
             known = readAt.emplace(block.offset, record).first;
         }
         records.push_back(known->second);

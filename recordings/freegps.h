@@ -1,9 +1,11 @@
 #pragma once
 // Binary GPS records that many cameras write into their MP4s instead of a text track: a "gps "
 // box in "moov" lists where "free" boxes holding "freeGPS " blocks lie in the file, one block a
-// second. Only the common unencrypted layout is read (UTC time and date as 32-bit little-endian
+// second. Two unencrypted layouts are read: binary (UTC time and date as 32-bit little-endian
 // numbers, fix status and hemispheres as letters, latitude/longitude as ddmm.mmmm and speed in
-// knots as 32-bit floats); a block of any other layout is skipped, never guessed at.
+// knots as 32-bit floats) and sentence (the camera's date and time as 14 ASCII digits at byte 52,
+// the receiver's $GPRMC/$GNRMC sentence as text later in the block); a block of any other layout
+// is skipped, never guessed at.
 
 #include "recordings/telemetrysample.h"
 
@@ -42,8 +44,9 @@ struct FreeGpsPosition
 // holds is cut to what it holds.
 std::vector<FreeGpsBlockRef> ParseFreeGpsList(QByteArrayView contents);
 
-// The block's record, from its first bytes (at least kFreeGpsRecordBytes of them); nullopt
-// when the block is not of the known layout or holds impossible values.
+// The block's record, from its first bytes (at least kFreeGpsRecordBytes of them; a sentence
+// block's text must lie within them); nullopt when the block is of neither layout or holds
+// impossible values.
 constexpr int kFreeGpsRecordBytes = 92;
 std::optional<FreeGpsRecord> DecodeFreeGpsBlock(QByteArrayView head);
 

@@ -5,6 +5,7 @@
 # are coarser than the sentences the route came from.
 #
 # usage: make-freegps.pl --mp4 FILE --truth BASE --start YYMMDDhhmmss [--zone H] [--void N]
+#                        [--layout binary|sentence]
 #
 #   --mp4    the recording, changed in place; its "moov" must follow its "mdat" (ffmpeg's
 #            default), so no sample offset moves
@@ -13,6 +14,10 @@
 #   --start  local wall-clock time of the first second, as in the camera's file names
 #   --zone   local time minus UTC in hours (default 9)
 #   --void   the first N seconds have no fix yet: status V, no position (default 2)
+#   --layout binary (the default, below) or sentence: the camera's local date and time as 14
+#            ASCII digits "YYYYMMDDhhmmss" at byte 52, three 32-bit accelerometer words at
+#            68-79, and at byte 128 the receiver's $GPRMC sentence (ddmm.mmmm with four decimals
+#            of minutes, knots, checksum) followed by CR LF and zeros
 #
 # Block layout (all little-endian after the box header): bytes 0-3 box size (big-endian),
 # 4-11 "freeGPS ", 12-15 the record's length, 48-71 hour, minute, second, year - 2000, month, day
@@ -25,8 +30,8 @@ use Getopt::Long qw(GetOptions);
 use POSIX qw(floor);
 use Time::Local qw(timegm);
 
-my %opt = (zone => 9, void => 2);
-GetOptions(\%opt, 'mp4=s', 'truth=s', 'start=s', 'zone=i', 'void=i')
+my %opt = (zone => 9, void => 2, layout => 'binary');
+GetOptions(\%opt, 'mp4=s', 'truth=s', 'start=s', 'zone=i', 'void=i', 'layout=s')
     or die "make-freegps: bad arguments\n";
 for my $k (qw(mp4 truth start)) {
     die "make-freegps: --$k is required\n" unless defined $opt{$k};
@@ -80,8 +85,60 @@ sub haversine {
 
 my ($blocks, @truth) = ('');
 my ($distance, $previous) = (0, undef);
+die "make-freegps: --layout must be binary or sentence\n" unless $opt{layout} =~ /^(binary|sentence)$/;
+
+sub with_checksum {
+    my $body = shift;
+    my $sum = 0;
+    $sum ^= ord($_) for split //, $body;
+    return sprintf('$%s*%02X', $body, $sum);
+}
+
+# ddmm.mmmm with four decimals of minutes, as a receiver writes it, and what a reader makes of it.
+sub nmea_text {
+    my ($deg, $width) = @_;
+    my $d = floor(abs $deg);
+    my $units = floor((abs($deg) - $d) * 60 * 10000 + 0.5);
+    ($d, $units) = ($d + 1, $units - 600000) if $units >= 600000;
+    return (sprintf("%0${width}d%02d.%04d", $d, int($units / 10000), $units % 10000), $d + $units / 600000);
+}
+
+sub sentence_block {
+    my ($s, $lat, $lon, $kmh) = @_;
+    my @t = gmtime($utc0 + $s);
+    my @local = gmtime($utc0 + $opt{zone} * 3600 + $s);
+    my $block = pack 'N a8 V', BLOCK_SIZE, 'freeGPS ', RECORD_LEN;
+    $block .= "\0" x (52 - length $block);
+    $block .= sprintf('%04d%02d%02d%02d%02d%02d', $local[5] + 1900, $local[4] + 1, @local[3, 2, 1, 0]);
+    $block .= "\0" x (68 - length $block);
+    $block .= pack 'V3', 1, 2, 64;
+    $block .= "\0" x (128 - length $block);
+    my $hms = sprintf('%02d%02d%02d.000', @t[2, 1, 0]);
+    my $dmy = sprintf('%02d%02d%02d', $t[3], $t[4] + 1, $t[5] % 100);
+    if ($s < $opt{void}) {
+        $block .= with_checksum("GPRMC,$hms,V,,,,,,,$dmy,,,N") . "\r\n";
+        return ($block, "$s,0,0,0", undef);
+    }
+    my ($tlat_text, $tlat) = nmea_text($lat, 2);
+    my ($tlon_text, $tlon) = nmea_text($lon, 3);
+    my $knots = sprintf('%.2f', $kmh / KNOT_KMH);
+    $block .= with_checksum(sprintf('GPRMC,%s,A,%s,%s,%s,%s,%s,0.0,%s,,,A', $hms, $tlat_text, $lat < 0 ? 'S' : 'N',
+                                    $tlon_text, $lon < 0 ? 'W' : 'E', $knots, $dmy)) . "\r\n";
+    $tlat = -$tlat if $lat < 0;
+    $tlon = -$tlon if $lon < 0;
+    return ($block, sprintf('%d,%.12f,%.12f,%d', $s, $tlat, $tlon, int($knots * KNOT_KMH + 1e-9)), [$tlat, $tlon]);
+}
+
 for my $row (@route) {
     my ($s, $lat, $lon, $kmh) = @$row;
+    if ($opt{layout} eq 'sentence') {
+        my ($block, $truth, $point) = sentence_block($s, $lat, $lon, $kmh);
+        push @truth, $truth;
+        $distance += haversine(@$previous, @$point) if $previous && $point;
+        $previous = $point;
+        $blocks .= $block . "\0" x (BLOCK_SIZE - length $block);
+        next;
+    }
     my @t = gmtime($utc0 + $s);
     my $block = pack 'N a8 V', BLOCK_SIZE, 'freeGPS ', RECORD_LEN;
     $block .= "\0" x (48 - length $block);

@@ -31,6 +31,7 @@ recordings=(
     "sidecar.avi      320x180   -         10  15   none  260114085000 30 sidecar"
     "freegps.mp4      320x180   -         10  20   none  260114085500 50 freegps"
     "freegps_10min.mp4 320x180  -         1   600  none  260116080000 0  freegps"
+    "freegps_sentence.mp4 320x180 -       10  20   none  260114085700 50 freegps-sentence"
     "hevc.mp4         640x360   320x240   30  6    aac   -            -  -  hevc"
     "cameras/sidecars/20260114_084500_NF.mp4 640x360 - 30 12 aac 260114084500 60 camera-sidecars"
     "trip/H260114_090000_N.mp4 1280x720 640x360 30 10 aac 260114090000 30 gps"
@@ -82,11 +83,14 @@ make_one() {
         media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}" \
             "${receiver_args[@]}"
         # These recordings have no text track: their positions are beside or inside them.
-        case $receiver in sidecar | freegps | camera-sidecars) srt=- ;; esac
+        case $receiver in sidecar | freegps | freegps-sentence | camera-sidecars) srt=- ;; esac
     fi
     media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt" "$codec"
     if [ "$receiver" = freegps ]; then
         perl "$here/make-freegps.pl" --mp4 "$out/$name" --truth "$out/${name%.*}" --start "$start"
+    elif [ "$receiver" = freegps-sentence ]; then
+        perl "$here/make-freegps.pl" --mp4 "$out/$name" --truth "$out/${name%.*}" --start "$start" \
+            --layout sentence
     fi
 }
 
@@ -128,6 +132,7 @@ gnss.mp4         320x180    -         10   20       -                yes ($GNGGA
 sidecar.avi      320x180    -         10   15       -                - (sidecar.nmea beside it)
 freegps.mp4      320x180    -         10   20       -                - (freeGPS blocks inside)
 freegps_10min.mp4 320x180   -         1    600      -                - (freeGPS blocks inside)
+freegps_sentence.mp4 320x180 -        10   20       -                - (freeGPS blocks, sentence layout)
 hevc.mp4         640x360    320x240   30   6        AAC mono 22 kHz  -
 trip/H260114_0900{00,10,20}_N.mp4
                  1280x720   640x360   30   10 each  AAC mono 22 kHz  yes

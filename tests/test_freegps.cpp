@@ -199,6 +199,40 @@ TEST(FreeGpsBlock, DecodesTheKnownLayout)
     EXPECT_FALSE(DecodeFreeGpsBlock(untagged));
 }
 
+// A block of the sentence layout: the camera's date and time at byte 52, the sentence later on.
+QByteArray SentenceBlock(const char* stamp, const char* sentence, int sentenceAt = 128)
+{
+    QByteArray block(512, '\0');
+    block.replace(4, 8, "freeGPS ");
+    block.replace(52, static_cast<qsizetype>(std::strlen(stamp)), stamp);
+    block.replace(sentenceAt, static_cast<qsizetype>(std::strlen(sentence)), sentence);
+    return block;
+}
+
+TEST(FreeGpsBlock, DecodesTheSentenceLayout)
+{
+    const char* fix = "$GPRMC,234502.000,A,3730.1892,N,12647.8857,E,27.01,76.60,130126,,,A*69\r\n";
+    const auto record = DecodeFreeGpsBlock(SentenceBlock("20260114084502", fix));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_TRUE(record->hasFix);
+    EXPECT_NEAR(record->fix.latitude, 37 + 30.1892 / 60, 1e-9);
+    EXPECT_NEAR(record->fix.longitude, 126 + 47.8857 / 60, 1e-9);
+    EXPECT_EQ(record->fix.speedKmh, 50);
+    EXPECT_EQ(record->utcSeconds, QDateTime(QDate(2026, 1, 13), QTime(23, 45, 2), Qt::UTC).toSecsSinceEpoch());
+
+    const auto voidRecord =
+        DecodeFreeGpsBlock(SentenceBlock("20260114084500", "$GPRMC,234500.000,V,,,,,,,130126,,,N*49\r\n"));
+    ASSERT_TRUE(voidRecord.has_value());
+    EXPECT_FALSE(voidRecord->hasFix) << "a void sentence tells the time only";
+
+    // Not this layout: no date and time in ASCII, no sentence, or a sentence without its date.
+    EXPECT_FALSE(DecodeFreeGpsBlock(SentenceBlock("2026011408450x", fix)).has_value());
+    EXPECT_FALSE(DecodeFreeGpsBlock(SentenceBlock("20260114084502", "no sentence here")).has_value());
+    EXPECT_FALSE(DecodeFreeGpsBlock(SentenceBlock("20260114084502", "$GPRMC,234502.000,A,3730.1892,N")).has_value());
+    // A sentence beyond what was read of the block is not there.
+    EXPECT_FALSE(DecodeFreeGpsBlock(SentenceBlock("20260114084502", fix).left(120)).has_value());
+}
+
 TEST(FreeGpsBlock, SecondsFollowTheBlockTimes)
 {
     const auto at = [](qint64 utc, bool fix = true) {

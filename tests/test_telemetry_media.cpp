@@ -238,6 +238,25 @@ TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
     }
 }
 
+// The sentence layout of the blocks: the camera's date and time in ASCII, the receiver's RMC
+// sentence as text. (The exiftool of Debian 12 does not decode these blocks, so the generator's
+// own truth is the reference here.)
+TEST(FreeGpsBlocks, BlocksHoldingTheReceiversSentenceGiveTheirPositions)
+{
+    const QString mp4 = mediaPath(QStringLiteral("freegps_sentence.mp4"));
+    const auto route = readCsv(mediaPath(QStringLiteral("freegps_sentence.route.csv")));
+    QFile distanceFile(mediaPath(QStringLiteral("freegps_sentence.route.txt")));
+    ASSERT_TRUE(distanceFile.open(QIODevice::ReadOnly));
+    const double generatorMetres = distanceFile.readAll().trimmed().toDouble();
+    ASSERT_FALSE(route.empty());
+
+    const TelemetryTables t = ReadRecordingTelemetry(mp4);
+    ASSERT_EQ(t.duration, static_cast<int>(route.size()));
+    ExpectTheRoute(t, route);
+    EXPECT_EQ(t.gps[0].latitude, 0) << "its first seconds are void";
+    EXPECT_NEAR(t.totals.distance, generatorMetres, generatorMetres * 0.01);
+}
+
 TEST(FreeGpsBlocks, ARecordingWithADamagedGpsListPlaysAndKeepsItsOtherPositions)
 {
     QTemporaryDir dir;
