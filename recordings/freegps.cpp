@@ -41,6 +41,7 @@ constexpr int kSpeedAt = 84;
 constexpr int kSentenceStampAt = 52;
 // How much of a block is read: the sentence layout's text lies past the binary record.
 constexpr qint64 kMaxBlockRead = 1024;
+constexpr qint64 kFirstBlockRead = 256;
 
 constexpr double kMaxLatitude = 9000;   // ddmm.mmmm
 constexpr double kMaxLongitude = 18000; // dddmm.mmmm
@@ -82,22 +83,43 @@ GprmcFix NoPosition()
 std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head);
 std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head);
 
-// The UTC date and time of an RMC sentence's fields in seconds since 1970; nothing when either
-// is not the "hhmmss[.sss]" / "ddmmyy" the receivers write.
-std::optional<qint64> RmcUtcSeconds(const QList<QByteArray>& fields)
+// Two decimal digits at `at`, or -1.
+int twoDigits(QByteArrayView text, qsizetype at)
 {
-    if (fields.size() <= 9)
+    if (at + 2 > text.size() || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
+        return -1;
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// The UTC date and time of an RMC sentence in seconds since 1970: its time field "hhmmss[.sss]"
+// and its date field "ddmmyy" (the ninth); nothing when either is not that.
+std::optional<qint64> RmcUtcSeconds(QByteArrayView sentence)
+{
+    qsizetype field[10] = {};
+    int count = 0;
+    for (qsizetype i = 0; i < sentence.size() && count < 10; ++i) {
+        if (sentence[i] == ',')
+            field[count++] = i + 1;
+    }
+    if (count < 9)
         return std::nullopt;
-    const QByteArray time = fields[1].trimmed();
-    const QByteArray date = fields[9].trimmed();
-    if (time.size() < 6 || date.size() != 6)
+    const qsizetype time = field[0];
+    const qsizetype date = field[8];
+    const int hour = twoDigits(sentence, time), minute = twoDigits(sentence, time + 2),
+              second = twoDigits(sentence, time + 4);
+    const int day = twoDigits(sentence, date), month = twoDigits(sentence, date + 2),
+              year = twoDigits(sentence, date + 4);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || day < 0 || month < 0 ||
+        year < 0)
         return std::nullopt;
-    const QTime clock = QTime::fromString(QString::fromLatin1(time.left(6)), QStringLiteral("HHmmss"));
-    const QDate day = QDate::fromString(QString::fromLatin1(date), QStringLiteral("ddMMyy"));
-    if (!clock.isValid() || !day.isValid())
+    const qsizetype dateEnd = date + 6;
+    if (dateEnd < sentence.size() && sentence[dateEnd] != ',' && sentence[dateEnd] != '*')
         return std::nullopt;
-    const QDate century = day.year() < 2000 ? day.addYears(100) : day;
-    return QDateTime(century, clock, Qt::UTC).toSecsSinceEpoch();
+    const QDate calendar(2000 + year, month, day);
+    if (!calendar.isValid())
+        return std::nullopt;
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    return (calendar.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 // Reads a box header at offset: its type and where its contents start and end. False at the end
@@ -231,11 +253,13 @@ std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head)
     const QByteArrayView stamp = head.sliced(kSentenceStampAt, 14);
     if (!std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
+    // "$GPRMC," or "$GNRMC,": the first "RMC," with its talker before it.
     qsizetype at = -1;
-    for (const char* tag : {"$GPRMC,", "$GNRMC,"}) {
-        const qsizetype found = head.indexOf(QByteArrayView(tag));
-        if (found >= 0 && (at < 0 || found < at))
-            at = found;
+    for (qsizetype rmc = head.indexOf("RMC,"); rmc >= 0; rmc = head.indexOf("RMC,", rmc + 4)) {
+        if (rmc >= 3 && head[rmc - 3] == '$' && head[rmc - 2] == 'G' && (head[rmc - 1] == 'P' || head[rmc - 1] == 'N')) {
+            at = rmc - 3;
+            break;
+        }
     }
     if (at < 0)
         return std::nullopt;
@@ -243,13 +267,14 @@ std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head)
     while (end < head.size() && head[end] != '\0' && head[end] != '\r' && head[end] != '\n')
         ++end;
     const QByteArrayView sentence = head.sliced(at, end - at);
-    const QList<QByteArray> fields = QByteArray(sentence.data(), sentence.size()).split(',');
-    const std::optional<qint64> time = RmcUtcSeconds(fields);
+    const std::optional<qint64> time = RmcUtcSeconds(sentence);
     if (!time)
         return std::nullopt;
     FreeGpsRecord record;
     record.utcSeconds = *time;
-    if (fields.size() <= 2 || fields[2] != "A")
+    // The status after the time field: only "A" has a position.
+    const qsizetype status = sentence.indexOf(',', 7) + 1;
+    if (status <= 0 || status >= sentence.size() || sentence[status] != 'A')
         return record;
     const auto fix = DecodeGprmc(QString::fromLatin1(sentence));
     if (!fix || fix->latitudeUnits == 0 || fix->longitudeUnits == 0)
@@ -322,9 +347,15 @@ std::vector<FreeGpsPosition> FreeGpsPositionsFor(const QString& path, int durati
         auto known = readAt.find(block.offset);
         if (known == readAt.end()) {
             std::optional<FreeGpsRecord> record;
-            const qint64 wantedBytes = std::min<qint64>(block.size, kMaxBlockRead);
-            if (file.seek(static_cast<qint64>(block.offset)) && file.read(head, wantedBytes) == wantedBytes)
+            // Most blocks tell all in their first bytes; a sentence further on is read for.
+            for (const qint64 limit : {kFirstBlockRead, kMaxBlockRead}) {
+                const qint64 wantedBytes = std::min<qint64>(block.size, limit);
+                if (!file.seek(static_cast<qint64>(block.offset)) || file.read(head, wantedBytes) != wantedBytes)
+                    break;
                 record = DecodeFreeGpsBlock(QByteArrayView(head, wantedBytes));
+                if (record || wantedBytes < limit)
+                    break;
+            }
             known = readAt.emplace(block.offset, record).first;
         }
         records.push_back(known->second);

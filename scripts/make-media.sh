@@ -32,8 +32,10 @@ recordings=(
     "freegps.mp4      320x180   -         10  20   none  260114085500 50 freegps"
     "freegps_10min.mp4 320x180  -         1   600  none  260116080000 0  freegps"
     "freegps_sentence.mp4 320x180 -       10  20   none  260114085700 50 freegps-sentence"
+    "freegps_sentence_10min.mp4 320x180 - 1   600  none  260116083000 0  freegps-sentence"
     "hevc.mp4         640x360   320x240   30  6    aac   -            -  -  hevc"
     "cameras/sidecars/20260114_084500_NF.mp4 640x360 - 30 12 aac 260114084500 60 camera-sidecars"
+    "cameras/sidecars/20260116_090000_NF.mp4 320x180 - 1 600 none 260116090000 0 camera-sidecars"
     "trip/H260114_090000_N.mp4 1280x720 640x360 30 10 aac 260114090000 30 gps"
     "trip/H260114_090010_N.mp4 1280x720 640x360 30 10 aac 260114090010 40 gps"
     "trip/H260114_090020_N.mp4 1280x720 640x360 30 10 aac 260114090020 50 gps"
@@ -133,6 +135,7 @@ sidecar.avi      320x180    -         10   15       -                - (sidecar.
 freegps.mp4      320x180    -         10   20       -                - (freeGPS blocks inside)
 freegps_10min.mp4 320x180   -         1    600      -                - (freeGPS blocks inside)
 freegps_sentence.mp4 320x180 -        10   20       -                - (freeGPS blocks, sentence layout)
+freegps_sentence_10min.mp4 320x180 -  1    600      -                - (the same, ten minutes)
 hevc.mp4         640x360    320x240   30   6        AAC mono 22 kHz  -
 trip/H260114_0900{00,10,20}_N.mp4
                  1280x720   640x360   30   10 each  AAC mono 22 kHz  yes
