@@ -83,43 +83,25 @@ GprmcFix NoPosition()
 std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head);
 std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head);
 
-// Two decimal digits at `at`, or -1.
-int twoDigits(QByteArrayView text, qsizetype at)
+// An RMC sentence's date and time (see RmcUtcSeconds), its fields found in place.
+std::optional<qint64> SentenceUtcSeconds(QByteArrayView sentence)
 {
-    if (at + 2 > text.size() || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
-        return -1;
-    return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
-// The UTC date and time of an RMC sentence in seconds since 1970: its time field "hhmmss[.sss]"
-// and its date field "ddmmyy" (the ninth); nothing when either is not that.
-std::optional<qint64> RmcUtcSeconds(QByteArrayView sentence)
-{
-    qsizetype field[10] = {};
+    // Where fields 1 (time) and 9 (date) start, and where each ends.
+    qsizetype begin[11] = {};
     int count = 0;
     for (qsizetype i = 0; i < sentence.size() && count < 10; ++i) {
         if (sentence[i] == ',')
-            field[count++] = i + 1;
+            begin[++count] = i + 1;
     }
     if (count < 9)
         return std::nullopt;
-    const qsizetype time = field[0];
-    const qsizetype date = field[8];
-    const int hour = twoDigits(sentence, time), minute = twoDigits(sentence, time + 2),
-              second = twoDigits(sentence, time + 4);
-    const int day = twoDigits(sentence, date), month = twoDigits(sentence, date + 2),
-              year = twoDigits(sentence, date + 4);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || day < 0 || month < 0 ||
-        year < 0)
-        return std::nullopt;
-    const qsizetype dateEnd = date + 6;
-    if (dateEnd < sentence.size() && sentence[dateEnd] != ',' && sentence[dateEnd] != '*')
-        return std::nullopt;
-    const QDate calendar(2000 + year, month, day);
-    if (!calendar.isValid())
-        return std::nullopt;
-    constexpr qint64 kUnixEpochJulianDay = 2440588;
-    return (calendar.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
+    const auto field = [&](int n) {
+        qsizetype end = begin[n];
+        while (end < sentence.size() && sentence[end] != ',' && sentence[end] != '*')
+            ++end;
+        return sentence.sliced(begin[n], end - begin[n]);
+    };
+    return RmcUtcSeconds(field(1), field(9));
 }
 
 // Reads a box header at offset: its type and where its contents start and end. False at the end
@@ -267,7 +249,7 @@ std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head)
     while (end < head.size() && head[end] != '\0' && head[end] != '\r' && head[end] != '\n')
         ++end;
     const QByteArrayView sentence = head.sliced(at, end - at);
-    const std::optional<qint64> time = RmcUtcSeconds(sentence);
+    const std::optional<qint64> time = SentenceUtcSeconds(sentence);
     if (!time)
         return std::nullopt;
     FreeGpsRecord record;

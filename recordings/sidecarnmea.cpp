@@ -2,7 +2,6 @@
 
 #include "recordings/telemetrysample.h"
 
-#include <QDateTime>
 #include "core/wholefile.h"
 
 #include <QFileInfo>
@@ -20,23 +19,12 @@ constexpr int kFieldTime = 1;
 constexpr int kFieldStatus = 2;
 constexpr int kFieldDate = 9;
 
-// The sentence's UTC date and time in whole seconds since the epoch; nothing when either field
-// is not the "hhmmss[.sss]" / "ddmmyy" the receivers write.
+// The sentence's UTC date and time in whole seconds since the epoch (see RmcUtcSeconds).
 std::optional<qint64> SentenceTime(const QList<QByteArray>& fields)
 {
     if (fields.size() <= kFieldDate)
         return std::nullopt;
-    const QByteArray time = fields[kFieldTime].trimmed();
-    const QByteArray date = fields[kFieldDate].trimmed();
-    if (time.size() < 6 || date.size() != 6)
-        return std::nullopt;
-    const QTime clock = QTime::fromString(QString::fromLatin1(time.left(6)), QStringLiteral("HHmmss"));
-    const QDate day = QDate::fromString(QString::fromLatin1(date), QStringLiteral("ddMMyy"));
-    if (!clock.isValid() || !day.isValid())
-        return std::nullopt;
-    // Two-digit years are this century's.
-    const QDate century = day.year() < 2000 ? day.addYears(100) : day;
-    return QDateTime(century, clock, Qt::UTC).toSecsSinceEpoch();
+    return RmcUtcSeconds(fields[kFieldTime].trimmed(), fields[kFieldDate].trimmed());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/cnumbers.h"
 
+#include <QDate>
 #include <QList>
 
 #include <algorithm>
@@ -125,6 +126,34 @@ QStringView RmcSentence(QStringView text)
         }
     }
     return text;
+}
+
+namespace {
+
+// Two decimal digits at `at`, or -1.
+int twoDigits(QByteArrayView text, qsizetype at)
+{
+    if (at + 2 > text.size() || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
+        return -1;
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+} // namespace
+
+std::optional<qint64> RmcUtcSeconds(QByteArrayView time, QByteArrayView date)
+{
+    if (time.size() < 6 || date.size() != 6)
+        return std::nullopt;
+    const int hour = twoDigits(time, 0), minute = twoDigits(time, 2), second = twoDigits(time, 4);
+    const int day = twoDigits(date, 0), month = twoDigits(date, 2), year = twoDigits(date, 4);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || day < 0 || month < 0 ||
+        year < 0)
+        return std::nullopt;
+    const QDate calendar(2000 + year, month, day);
+    if (!calendar.isValid())
+        return std::nullopt;
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    return (calendar.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 std::optional<GprmcFix> DecodeGprmc(QStringView sentence)

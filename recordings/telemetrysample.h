@@ -66,6 +66,11 @@ QStringView RmcSentence(QStringView text);
 // so void sentences still count). Missing fields read as empty ones.
 std::optional<GprmcFix> DecodeGprmc(QStringView sentence);
 
+// The UTC date and time of an RMC sentence in seconds since 1970, from its time field
+// ("hhmmss[.sss]") and its date field ("ddmmyy", a year of this century); nothing when either is
+// not that.
+std::optional<qint64> RmcUtcSeconds(QByteArrayView time, QByteArrayView date);
+
 // One G-sensor reading, in the units of the tables.
 struct GSensorAxes
 {
