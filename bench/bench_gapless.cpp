@@ -6,27 +6,20 @@
 // that do not continue each other).
 #include "benchmedia.h"
 #include "benchplayer.h"
+#include "benchplaying.h"
+#include "benchsession.h"
 #include "playback/cdshowgraph.h"
-#include "playback/cqrxvideoview.h"
 #include "playback/gstsetup.h"
-#include "recordings/catalogue.h"
 #include "session/playbacksession.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QEvent>
-#include <QEventLoop>
-#include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
 #include <gst/gst.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace talvo;
@@ -76,31 +69,6 @@ void watchSound(GstElement* pipeline)
     gst_object_unref(sink);
 }
 
-// When a view painted a frame it had not painted before.
-class PaintTimes : public QObject
-{
-public:
-    explicit PaintTimes(CQrxVideoView* view) : m_view(view) { view->installEventFilter(this); }
-    std::vector<qint64> times;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const quint64 count = m_view->target()->frameCount();
-            if (count != m_last) {
-                times.push_back(NowNs());
-                m_last = count;
-            }
-        }
-        return false;
-    }
-
-private:
-    CQrxVideoView* m_view;
-    quint64 m_last = 0;
-};
-
 double LongestGapMs(const std::vector<qint64>& times, qint64 from, qint64 to)
 {
     qint64 longest = 0;
@@ -138,18 +106,11 @@ struct Switch
 
 // Plays the card's three lines through, the last four seconds of each piece (the next piece is
 // moved on to its sixth second once it has played half a second).
-std::vector<Switch> PlayThrough(const QString& card, CQrxVideoView* front, CQrxVideoView* rear, PaintTimes& frontPaints,
-                                PaintTimes& rearPaints)
+std::vector<Switch> PlayThrough(const QString& card, const bench::MainWindowViews& views,
+                                const bench::PaintCounter& frontPaints, const bench::PaintCounter& rearPaints)
 {
-    VideoFrameTarget fullFront;
-    VideoFrameTarget fullRear;
-    PlaybackSession session;
-    session.attachMainViews(front->target(), rear->target());
-    session.attachFullScreenViews(&fullFront, &fullRear);
-    CatalogueScanner scanner;
-    scanner.ScanRecordings(card, session.catalogue());
-    session.setFolder(card);
-    session.setPlayOrder({0, 1, 2});
+    bench::CardSession cardSession(card, views.front->target(), views.rear->target());
+    PlaybackSession& session = cardSession.session;
 
     std::vector<qint64> switchTimes;
     // The window's part of the ordinary end: close, open the next line, play once it is shown.
@@ -196,18 +157,6 @@ std::vector<Switch> PlayThrough(const QString& card, CQrxVideoView* front, CQrxV
     return switches;
 }
 
-QString MakeCard(QTemporaryDir& dir, const char* const names[3])
-{
-    const QString card = dir.path() + QStringLiteral("/");
-    for (int i = 0; i < 3; ++i) {
-        if (!QFile::copy(bench::MediaFile(kPieces[i]), card + QString::fromLatin1(names[i]))) {
-            std::fprintf(stderr, "cannot copy %s\n", kPieces[i]);
-            std::exit(2);
-        }
-    }
-    return card;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,26 +165,22 @@ int main(int argc, char** argv)
     PreloadPlaybackPlugins();
     CDShowGraph::SetPipelineHookForTest(&watchSound);
 
-    QWidget window;
-    window.setFixedSize(1024, 600);
-    auto* front = new CQrxVideoView(&window);
-    front->setGeometry(12, 60, 720, 405);
-    auto* rear = new CQrxVideoView(&window);
-    rear->setGeometry(744, 60, 268, 151);
-    window.show();
-    PaintTimes frontPaints(front);
-    PaintTimes rearPaints(rear);
+    bench::MainWindowViews views;
+    bench::PaintCounter frontPaints(views.front, NowNs);
+    bench::PaintCounter rearPaints(views.rear, NowNs);
 
     QTemporaryDir tripDir;
     QTemporaryDir apartDir;
-    const char* const tripNames[3] = {"H260114_090000_N.mp4", "H260114_090010_N.mp4", "H260114_090020_N.mp4"};
+    const QString tripCard = bench::MakeCard(tripDir, {{kPieces[0], "H260114_090000_N.mp4"},
+                                                       {kPieces[1], "H260114_090010_N.mp4"},
+                                                       {kPieces[2], "H260114_090020_N.mp4"}});
     // The same pieces, ten minutes apart: no trip, each end stops, closes and opens the next.
-    const char* const apartNames[3] = {"H260114_090000_N.mp4", "H260114_091000_N.mp4", "H260114_092000_N.mp4"};
-    const QString tripCard = MakeCard(tripDir, tripNames);
-    const QString apartCard = MakeCard(apartDir, apartNames);
+    const QString apartCard = bench::MakeCard(apartDir, {{kPieces[0], "H260114_090000_N.mp4"},
+                                                         {kPieces[1], "H260114_091000_N.mp4"},
+                                                         {kPieces[2], "H260114_092000_N.mp4"}});
 
-    const std::vector<Switch> ours = PlayThrough(tripCard, front, rear, frontPaints, rearPaints);
-    const std::vector<Switch> described = PlayThrough(apartCard, front, rear, frontPaints, rearPaints);
+    const std::vector<Switch> ours = PlayThrough(tripCard, views, frontPaints, rearPaints);
+    const std::vector<Switch> described = PlayThrough(apartCard, views, frontPaints, rearPaints);
 
     double oursPaint = 0, oursSilence = 0, describedPaint = 0, describedSilence = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {

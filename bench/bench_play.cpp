@@ -7,15 +7,14 @@
 #include "benchmedia.h"
 #include "benchplayer.h"
 #include "benchplaying.h"
+#include "benchsession.h"
 #include "playback/cqrxvideoview.h"
 #include "playback/gstsetup.h"
-#include "recordings/catalogue.h"
 #include "session/playbacksession.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -60,35 +59,18 @@ int main(int argc, char** argv)
     PreloadPlaybackPlugins();
     const QString path = bench::MediaFile("bench_1080p.mp4");
 
-    // The main window's layout: a large front picture and a small rear one.
-    QWidget window;
-    window.setFixedSize(1024, 600);
-    auto* front = new CQrxVideoView(&window);
-    front->setGeometry(12, 60, 720, 405);
-    auto* rear = new CQrxVideoView(&window);
-    rear->setGeometry(744, 60, 268, 151);
-    window.show();
+    bench::MainWindowViews views;
+    CQrxVideoView* front = views.front;
+    CQrxVideoView* rear = views.rear;
     PaintCounter frontPaints(front);
     PaintCounter rearPaints(rear);
 
     // The card: the recording and the same file as the next minute's, one drive.
     QTemporaryDir cardDir;
-    const QString card = cardDir.path() + QStringLiteral("/");
-    for (const char* name : {"H260115_101500_N.mp4", "H260115_101600_N.mp4"}) {
-        if (!QFile::copy(path, card + QString::fromLatin1(name))) {
-            std::fprintf(stderr, "cannot make the card\n");
-            return 1;
-        }
-    }
-    VideoFrameTarget fullFront;
-    VideoFrameTarget fullRear;
-    PlaybackSession session;
-    session.attachMainViews(front->target(), rear->target());
-    session.attachFullScreenViews(&fullFront, &fullRear);
-    CatalogueScanner scanner;
-    scanner.ScanRecordings(card, session.catalogue());
-    session.setFolder(card);
-    session.setPlayOrder({0, 1});
+    const QString card = bench::MakeCard(
+        cardDir, {{"bench_1080p.mp4", "H260115_101500_N.mp4"}, {"bench_1080p.mp4", "H260115_101600_N.mp4"}});
+    bench::CardSession cardSession(card, front->target(), rear->target());
+    PlaybackSession& session = cardSession.session;
     session.setCurrentLine(0);
     int switches = 0;
     QObject::connect(&session, &PlaybackSession::tookOver, [&switches] { ++switches; });

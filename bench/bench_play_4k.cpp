@@ -88,14 +88,9 @@ struct Measured
 
 Measured EngineRun(const QString& path)
 {
-    // The main window's layout: a large front picture and a small rear one.
-    QWidget window;
-    window.setFixedSize(1024, 600);
-    auto* front = new CQrxVideoView(&window);
-    front->setGeometry(12, 60, 720, 405);
-    auto* rear = new CQrxVideoView(&window);
-    rear->setGeometry(744, 60, 268, 151);
-    window.show();
+    bench::MainWindowViews views;
+    CQrxVideoView* front = views.front;
+    CQrxVideoView* rear = views.rear;
     PaintCounter frontPaints(front);
     PaintCounter rearPaints(rear);
 
