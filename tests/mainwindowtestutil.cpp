@@ -142,6 +142,16 @@ CIconListBox* DemoCardTest::list()
     return dlg().recordingList()->visibleList();
 }
 
+int DemoCardTest::LineOf(const QString& stem)
+{
+    for (int line = 0; line < dlg().playOrder().size(); ++line) {
+        if (dlg().catalogue()[std::size_t(dlg().playOrder()[line])].stem == stem)
+            return line;
+    }
+    ADD_FAILURE() << "no line for " << stem.toStdString();
+    return 0;
+}
+
 void DemoCardTest::Open(int line)
 {
     h.DoubleClickLine(line);

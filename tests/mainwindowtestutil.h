@@ -83,6 +83,8 @@ protected:
     CIconListBox* list();
     // A double click on a list line, until the recording plays.
     void Open(int line);
+    // The list line of a recording by its stem; a failure (and 0) when none has it.
+    int LineOf(const QString& stem);
 
     MainWindowHarness h;
     QString m_card;

@@ -114,17 +114,6 @@ protected:
         tzset();
     }
 
-    // The list line of a recording.
-    int LineOf(const QString& stem)
-    {
-        for (int line = 0; line < dlg().playOrder().size(); ++line) {
-            if (dlg().catalogue()[std::size_t(dlg().playOrder()[line])].stem == stem)
-                return line;
-        }
-        ADD_FAILURE() << "no line for " << stem.toStdString();
-        return 0;
-    }
-
     QString RecordingPath(const QString& stem)
     {
         for (const RecordingEntry& entry : dlg().catalogue()) {

@@ -33,16 +33,6 @@ const QString kPieces[3] = {QStringLiteral("H260116_173000_N"), QStringLiteral("
 class TripTest : public talvo::test::DemoCardTest
 {
 protected:
-    int LineOf(const QString& stem)
-    {
-        for (int line = 0; line < dlg().playOrder().size(); ++line) {
-            if (dlg().catalogue()[std::size_t(dlg().playOrder()[line])].stem == stem)
-                return line;
-        }
-        ADD_FAILURE() << "no line for " << stem.toStdString();
-        return 0;
-    }
-
     // Plays from second 5 of the piece on `line` until the next line is open, noting every UI
     // state the window passed through; false when it never got there.
     bool PlayIntoNext(int line, std::set<int>* states)

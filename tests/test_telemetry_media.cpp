@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 using namespace talvo;
 
@@ -46,6 +47,16 @@ std::vector<std::vector<double>> readCsv(const QString& path)
         rows.push_back(row);
     }
     return rows;
+}
+
+// The distance along the route the generator wrote beside a recording ("<stem>.route.txt"), in
+// metres; nothing when the file is not there.
+std::optional<double> generatorMetres(const QString& stem)
+{
+    QFile file(mediaPath(stem + QStringLiteral(".route.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll().trimmed().toDouble();
 }
 
 // Opens the recording and feeds every text sample to a decoder, the way a load does.
@@ -99,9 +110,8 @@ TEST_P(GeneratedRecording, DecodesToTheGeneratorsDrive)
     // route: second, latitude, longitude, km/h; gsensor: ms, raw x, y, z (1/64 g).
     const auto route = readCsv(mediaPath(name + QStringLiteral(".route.csv")));
     const auto gsensor = readCsv(mediaPath(name + QStringLiteral(".gsensor.csv")));
-    QFile distanceFile(mediaPath(name + QStringLiteral(".route.txt")));
-    ASSERT_TRUE(distanceFile.open(QIODevice::ReadOnly));
-    const double generatorMetres = distanceFile.readAll().trimmed().toDouble();
+    const std::optional<double> metres = generatorMetres(name);
+    ASSERT_TRUE(metres.has_value());
     ASSERT_FALSE(route.empty());
 
     int sampleCount = 0;
@@ -129,9 +139,9 @@ TEST_P(GeneratedRecording, DecodesToTheGeneratorsDrive)
     }
 
     // The generator sums great-circle legs on a sphere; the ellipsoid differs by well under 1 %.
-    EXPECT_NEAR(t.totals.distance, generatorMetres, generatorMetres * 0.01);
+    EXPECT_NEAR(t.totals.distance, *metres, *metres * 0.01);
     std::printf("%s: %.3f m decoded, %.3f m by the generator (%+.3f %%)\n", GetParam(), t.totals.distance,
-                generatorMetres, (t.totals.distance - generatorMetres) / generatorMetres * 100);
+                *metres, (t.totals.distance - *metres) / *metres * 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Telemetry, GeneratedRecording,
@@ -211,15 +221,14 @@ TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
         SCOPED_TRACE(name);
         const QString mp4 = mediaPath(QLatin1String(name) + QStringLiteral(".mp4"));
         const auto route = readCsv(mediaPath(QLatin1String(name) + QStringLiteral(".route.csv")));
-        QFile distanceFile(mediaPath(QLatin1String(name) + QStringLiteral(".route.txt")));
-        ASSERT_TRUE(distanceFile.open(QIODevice::ReadOnly));
-        const double generatorMetres = distanceFile.readAll().trimmed().toDouble();
+        const std::optional<double> metres = generatorMetres(QLatin1String(name));
+        ASSERT_TRUE(metres.has_value());
         ASSERT_FALSE(route.empty());
 
         const TelemetryTables t = ReadRecordingTelemetry(mp4);
         ASSERT_EQ(t.duration, static_cast<int>(route.size()));
         ExpectTheRoute(t, route);
-        EXPECT_NEAR(t.totals.distance, generatorMetres, generatorMetres * 0.01);
+        EXPECT_NEAR(t.totals.distance, *metres, *metres * 0.01);
 
         // An independent reader of the same blocks: every second with a fix, in order.
         const auto other = exiftoolPositions(mp4);
@@ -234,7 +243,7 @@ TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
             EXPECT_NEAR(ours[i].second, other[i].second, 1e-6) << "fix " << i;
         }
         std::printf("%s: %zu fixes, as exiftool reads them; %.3f m decoded, %.3f m by the generator\n", name,
-                    ours.size(), t.totals.distance, generatorMetres);
+                    ours.size(), t.totals.distance, *metres);
     }
 }
 
@@ -245,16 +254,15 @@ TEST(FreeGpsBlocks, BlocksHoldingTheReceiversSentenceGiveTheirPositions)
 {
     const QString mp4 = mediaPath(QStringLiteral("freegps_sentence.mp4"));
     const auto route = readCsv(mediaPath(QStringLiteral("freegps_sentence.route.csv")));
-    QFile distanceFile(mediaPath(QStringLiteral("freegps_sentence.route.txt")));
-    ASSERT_TRUE(distanceFile.open(QIODevice::ReadOnly));
-    const double generatorMetres = distanceFile.readAll().trimmed().toDouble();
+    const std::optional<double> metres = generatorMetres(QStringLiteral("freegps_sentence"));
+    ASSERT_TRUE(metres.has_value());
     ASSERT_FALSE(route.empty());
 
     const TelemetryTables t = ReadRecordingTelemetry(mp4);
     ASSERT_EQ(t.duration, static_cast<int>(route.size()));
     ExpectTheRoute(t, route);
     EXPECT_EQ(t.gps[0].latitude, 0) << "its first seconds are void";
-    EXPECT_NEAR(t.totals.distance, generatorMetres, generatorMetres * 0.01);
+    EXPECT_NEAR(t.totals.distance, *metres, *metres * 0.01);
 }
 
 TEST(FreeGpsBlocks, ARecordingWithADamagedGpsListPlaysAndKeepsItsOtherPositions)
