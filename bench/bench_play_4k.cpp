@@ -15,10 +15,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 #include <QWidget>
 
 #include <gst/gst.h>
@@ -26,7 +24,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <functional>
 
 using namespace talvo;
 using talvo::bench::PaintCounter;
@@ -58,24 +55,8 @@ QString Recording()
     return path;
 }
 
-// Runs the event loop, sleeping while there is nothing to do, until `done` says so (asked every
-// 50 ms, rarely enough to cost nothing); false on time-out.
-bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer check;
-    bool finished = false;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (!finished && done()) {
-            finished = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start(50);
-    loop.exec();
-    return finished;
-}
+// The engine's end is looked for this rarely while its CPU time is measured.
+constexpr int kEndPollMs = 50;
 
 struct Measured
 {
@@ -101,7 +82,7 @@ Measured EngineRun(const QString& path)
         std::fprintf(stderr, "open failed\n");
         std::exit(1);
     }
-    RunEventsUntil([] { return false; }, 200);
+    bench::RunEventsUntil([] { return false; }, 200, kEndPollMs);
     // The first frame, shown at the opening, is handed over again when playing starts.
     const quint64 frontBefore = front->target()->frameCount();
     const quint64 rearBefore = rear->target()->frameCount();
@@ -110,7 +91,7 @@ Measured EngineRun(const QString& path)
     wall.start();
     const double start = ProcessCpuSeconds();
     player.graph()->Run();
-    run.ended = RunEventsUntil([&] { return player.graph()->hasEnded(); }, kEndTimeoutMs);
+    run.ended = bench::RunEventsUntil([&] { return player.graph()->hasEnded(); }, kEndTimeoutMs, kEndPollMs);
     run.cpu = ProcessCpuSeconds() - start;
     run.seconds = wall.elapsed() / 1000.0;
     run.delivered[0] = front->target()->frameCount() - frontBefore;
@@ -160,7 +141,7 @@ Measured BareRun(const QString& path)
     wall.start();
     const double start = ProcessCpuSeconds();
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    run.ended = RunEventsUntil(
+    run.ended = bench::RunEventsUntil(
         [bus] {
             GstMessage* message =
                 gst_bus_pop_filtered(bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
@@ -168,7 +149,7 @@ Measured BareRun(const QString& path)
                 gst_message_unref(message);
             return message != nullptr;
         },
-        kEndTimeoutMs);
+        kEndTimeoutMs, kEndPollMs);
     run.cpu = ProcessCpuSeconds() - start;
     run.seconds = wall.elapsed() / 1000.0;
     run.delivered[0] = counts[0];

@@ -12,8 +12,9 @@
 
 namespace talvo::bench {
 
-// Runs the event loop until `done` holds (looked at every 2 ms); false on time-out.
-inline bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs)
+// Runs the event loop, sleeping while there is nothing to do, until `done` holds (looked at every
+// pollMs: often for timings, rarely where the CPU used is measured); false on time-out.
+inline bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 2)
 {
     QEventLoop loop;
     QTimer poll;
@@ -27,7 +28,7 @@ inline bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs)
         }
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(2);
+    poll.start(pollMs);
     loop.exec();
     return met;
 }
