@@ -1,6 +1,6 @@
 #include "recordings/recordingtelemetry.h"
 
-#include "playback/textsamplereader.h"
+#include "playback/streamparser.h"
 #include "recordings/camerasidecars.h"
 #include "recordings/freegps.h"
 #include "recordings/sidecarnmea.h"
@@ -31,19 +31,17 @@ TelemetryTables ReadRecordingTelemetry(const QString& path)
 
 RecordingTrack ReadRecordingTrack(const QString& path)
 {
-    TextSampleReader reader;
-    if (!reader.open(path))
+    // The player's own parser: the cameras are counted as the player counts them.
+    CStreamParser parser;
+    if (IsFailure(parser.Load(path)))
         return {};
     RecordingTrack track;
-    track.durationMs = reader.durationMs();
-    // Counted as the player counts them: the first two pictures are shown.
-    for (const StreamInfo& stream : reader.streams())
-        track.cameras += stream.kind == StreamInfo::Video ? 1 : 0;
-    track.cameras = std::min(track.cameras, 2);
+    track.durationMs = parser.durationMs();
+    track.cameras = std::min(CountVideoPins(parser.pins()), 2);
     track.tables = LoadTelemetry(
         track.durationMs,
-        [&reader](char* buffer, int* size, int* timeMs) {
-            return reader.readSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
+        [&parser](char* buffer, int* size, int* timeMs) {
+            return parser.ReadTextSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
         },
         nullptr, PositionSourcesFor(path, static_cast<int>(track.durationMs / 1000)));
     return track;
