@@ -532,6 +532,11 @@ EngineResult CDShowGraph::Pause()
     if (!m_pipeline)
         return EngineResult::NotSetUp;
     EndScheduledRun();
+    // A seek sent while running lets each camera show its first frames as they come, so one can
+    // stop a frame past the other; sent again once paused it lands both on the frame it asked
+    // for.
+    if (m_state == kStateRunning && m_seekInFlight && !m_queuedSeek)
+        m_queuedSeek = m_seekOut;
     if (!m_cueing)
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     m_state = kStatePaused;
@@ -574,7 +579,7 @@ EngineResult CDShowGraph::GetCurrentPosition(MediaTime* position)
         return EngineResult::Ok;
     }
     if (m_seekInFlight) {
-        *position = FromNanoseconds(m_seekTarget);
+        *position = FromNanoseconds(m_seekOut.reported);
         return EngineResult::Ok;
     }
     if (m_cueing) {
@@ -643,7 +648,7 @@ bool CDShowGraph::sendSeek(const Seek& seek)
         return false;
     }
     m_seekInFlight = true;
-    m_seekTarget = seek.reported;
+    m_seekOut = seek;
     m_seekTimeout.start(kSeekTimeoutMs);
     return true;
 }
@@ -694,7 +699,7 @@ bool CDShowGraph::StepFrames(int frames)
     if (m_queuedSeek)
         shown = m_queuedSeek->reported;
     else if (m_seekInFlight)
-        shown = m_seekTarget;
+        shown = m_seekOut.reported;
     // Frame n starts at n × frame: the step goes by frame numbers, so that rounding in the
     // frame's time never adds up over many steps and no frame is skipped.
     const qint64 index = (shown + frame / 2) / frame + frames;

@@ -311,9 +311,9 @@ private:
     MediaTime m_cachedDuration{}; // zero: not known yet
     QString m_path;
 
-    // The seek on its way (its target) and the one waiting for it to settle.
+    // The seek on its way and the one waiting for it to settle.
     bool m_seekInFlight = false;
-    qint64 m_seekTarget = 0; // nanoseconds, as the position reads
+    Seek m_seekOut;
     std::optional<Seek> m_queuedSeek;
     QTimer m_seekTimeout;
     QTimer m_cueTimeout;
