@@ -31,7 +31,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const Layout layouts[] = {
         {"text track ($GPRMC, G-sensor lines)", "long_10min.mp4"},
-        {"GPS blocks, binary layout", "freegps_10min.mp4"},
+        {"GPS blocks, binary layout (time at 48)", "freegps_10min.mp4"},
+        {"GPS blocks, time first (at 16)", "freegps_time_first_10min.mp4"},
+        {"GPS blocks, letters in words of their own", "freegps_split_10min.mp4"},
+        {"GPS blocks, status first (at 64)", "freegps_status_first_10min.mp4"},
         {"GPS blocks, sentence layout", "freegps_sentence_10min.mp4"},
         {"a file per camera: .gps and .3gf sidecars", "cameras/sidecars/20260116_090000_NF.mp4"},
     };

@@ -29,14 +29,27 @@ constexpr std::size_t kListSlack = 30;
 // this is not looked through further.
 constexpr int kMaxBoxesAtOneLevel = 4096;
 
-// The record's fields, offsets from the start of the block.
-constexpr int kHourAt = 48; // then minute, second, year, month, day: 32-bit little-endian each
-constexpr int kStatusAt = 72;
-constexpr int kNorthSouthAt = 73;
-constexpr int kEastWestAt = 74;
-constexpr int kLatitudeAt = 76; // then longitude, speed in knots: 32-bit little-endian floats
-constexpr int kLongitudeAt = 80;
-constexpr int kSpeedAt = 84;
+// Where a layout of fixed fields keeps them, as offsets from the start of the block: numbers
+// 32-bit little-endian, status and hemispheres as letters, angles (ddmm.mmmm) and speed as
+// 32-bit little-endian floats.
+struct BinaryLayout
+{
+    int hourAt, minuteAt, secondAt, yearAt, monthAt, dayAt;
+    int statusAt, northSouthAt, eastWestAt;
+    int latitudeAt, longitudeAt, speedAt;
+    bool speedInKnots; // else km/h
+    int bytes;         // how far into the block the record reaches
+};
+// The time at byte 48, the status at 72, the angles and speed in knots after it.
+constexpr BinaryLayout kBinary{48, 52, 56, 60, 64, 68, 72, 73, 74, 76, 80, 84, true, 88};
+// The time first, at byte 16; status at 40 behind three zero bytes, angles and knots from 44.
+constexpr BinaryLayout kTimeFirst{16, 20, 24, 28, 32, 36, 40, 41, 42, 44, 48, 52, true, 56};
+// Each letter in a 32-bit word of its own after the value it qualifies; time of day at 48, the
+// date at 88, speed in km/h.
+constexpr BinaryLayout kSplit{48, 52, 56, 88, 92, 96, 60, 68, 76, 64, 72, 80, false, 100};
+// Status and hemispheres at 64, then year, month, day, hour, minute, second; longitude before
+// latitude, knots.
+constexpr BinaryLayout kStatusFirst{80, 84, 88, 68, 72, 76, 64, 65, 66, 96, 92, 100, true, 104};
 // The sentence layout: the camera's date and time in ASCII, then the sentence anywhere after.
 constexpr int kSentenceStampAt = 52;
 // How much of a block is read: the sentence layout's text lies past the binary record.
@@ -46,6 +59,7 @@ constexpr qint64 kFirstBlockRead = 256;
 constexpr double kMaxLatitude = 9000;   // ddmm.mmmm
 constexpr double kMaxLongitude = 18000; // dddmm.mmmm
 constexpr double kMaxKnots = 1000;      // well beyond any car
+constexpr double kMaxKmh = 1852;
 constexpr int kUnitsPerMinute = 10000;  // as NMEA angles are counted
 
 quint32 le32(QByteArrayView bytes, int at)
@@ -80,7 +94,10 @@ GprmcFix NoPosition()
     return {};
 }
 
-std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head);
+bool HasZeros(QByteArrayView head, int at, int count);
+bool HasStatusMarks(QByteArrayView head, const BinaryLayout& layout);
+bool IsSentenceBlock(QByteArrayView head);
+std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head, const BinaryLayout& layout);
 std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head);
 
 // An RMC sentence's date and time (see RmcUtcSeconds), its fields found in place.
@@ -172,49 +189,89 @@ std::optional<FreeGpsRecord> DecodeFreeGpsBlock(QByteArrayView head)
     if (head.size() < kFreeGpsRecordBytes ||
         std::memcmp(head.data() + kBlockTagAt, kBlockTag, sizeof kBlockTag - 1) != 0)
         return std::nullopt;
-    if (auto record = DecodeBinaryBlock(head))
-        return record;
-    return DecodeSentenceBlock(head);
+    // The layouts are told apart by their fixed bytes, in this order; a block is read by the
+    // first whose marks it bears and by no other.
+    if (IsSentenceBlock(head))
+        return DecodeSentenceBlock(head);
+    if (HasZeros(head, 37, 3) && HasStatusMarks(head, kTimeFirst))
+        return DecodeBinaryBlock(head, kTimeFirst);
+    if (HasStatusMarks(head, kSplit) && HasZeros(head, 61, 3) && HasZeros(head, 69, 3) && HasZeros(head, 77, 3))
+        return DecodeBinaryBlock(head, kSplit);
+    if (HasStatusMarks(head, kStatusFirst) && HasZeros(head, 67, 1))
+        return DecodeBinaryBlock(head, kStatusFirst);
+    return DecodeBinaryBlock(head, kBinary);
 }
 
 namespace {
 
-// Binary: UTC time and date as 32-bit little-endian numbers, status and hemispheres as letters,
-// angles and speed as floats.
-std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head)
+bool HasZeros(QByteArrayView head, int at, int count)
 {
-    quint32 fields[6]; // hour, minute, second, year, month, day
-    for (int i = 0; i < 6; ++i)
-        fields[i] = le32(head, kHourAt + 4 * i);
-    quint32 year = fields[3];
-    if (year < 100)
-        year += 2000;
-    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59 || year < 2000 || year > 2199)
+    return at + count <= head.size() && std::all_of(head.begin() + at, head.begin() + at + count,
+                                                     [](char c) { return c == '\0'; });
+}
+
+bool IsNorthSouth(char c)
+{
+    return c == 'N' || c == 'S';
+}
+
+bool IsEastWest(char c)
+{
+    return c == 'E' || c == 'W';
+}
+
+// "A" with both hemispheres where the layout keeps them, or "V" with letters or nothing there.
+bool HasStatusMarks(QByteArrayView head, const BinaryLayout& layout)
+{
+    if (head.size() < layout.bytes)
+        return false;
+    const char status = head[layout.statusAt];
+    const char northSouth = head[layout.northSouthAt];
+    const char eastWest = head[layout.eastWestAt];
+    if (status == 'A')
+        return IsNorthSouth(northSouth) && IsEastWest(eastWest);
+    return status == 'V' && (northSouth == '\0' || IsNorthSouth(northSouth)) &&
+           (eastWest == '\0' || IsEastWest(eastWest));
+}
+
+// Fields of a layout of fixed fields; a "V" block tells the time only.
+std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head, const BinaryLayout& layout)
+{
+    if (head.size() < layout.bytes)
         return std::nullopt;
-    const QDate date(static_cast<int>(year), static_cast<int>(fields[4]), static_cast<int>(fields[5]));
+    const quint32 hour = le32(head, layout.hourAt);
+    const quint32 minute = le32(head, layout.minuteAt);
+    const quint32 second = le32(head, layout.secondAt);
+    const quint32 month = le32(head, layout.monthAt);
+    const quint32 day = le32(head, layout.dayAt);
+    quint32 year = le32(head, layout.yearAt);
+    if (year < 100) // years since 2000, as most cameras count them
+        year += 2000;
+    if (hour > 23 || minute > 59 || second > 59 || year < 2000 || year > 2199 || month > 12 || day > 31)
+        return std::nullopt;
+    const QDate date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
     if (!date.isValid())
         return std::nullopt;
 
     FreeGpsRecord record;
-    record.utcSeconds = QDateTime(date,
-                                  QTime(static_cast<int>(fields[0]), static_cast<int>(fields[1]),
-                                        static_cast<int>(fields[2])),
-                                  Qt::UTC)
-                            .toSecsSinceEpoch();
+    record.utcSeconds =
+        QDateTime(date, QTime(static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second)), Qt::UTC)
+            .toSecsSinceEpoch();
 
-    const char status = head[kStatusAt];
+    const char status = head[layout.statusAt];
     if (status == 'V')
         return record;
-    const char northSouth = head[kNorthSouthAt];
-    const char eastWest = head[kEastWestAt];
-    if (status != 'A' || (northSouth != 'N' && northSouth != 'S') || (eastWest != 'E' && eastWest != 'W'))
+    const char northSouth = head[layout.northSouthAt];
+    const char eastWest = head[layout.eastWestAt];
+    if (status != 'A' || !IsNorthSouth(northSouth) || !IsEastWest(eastWest))
         return std::nullopt;
-    const float rawLatitude = leFloat(head, kLatitudeAt);
-    const float rawLongitude = leFloat(head, kLongitudeAt);
+    const float rawLatitude = leFloat(head, layout.latitudeAt);
+    const float rawLongitude = leFloat(head, layout.longitudeAt);
     const std::optional<double> latitude = AngleDegrees(rawLatitude, kMaxLatitude);
     const std::optional<double> longitude = AngleDegrees(rawLongitude, kMaxLongitude);
-    const double knots = leFloat(head, kSpeedAt);
-    if (!latitude || !longitude || !std::isfinite(knots) || knots < 0 || knots > kMaxKnots)
+    const double speed = leFloat(head, layout.speedAt);
+    if (!latitude || !longitude || !std::isfinite(speed) || speed < 0 ||
+        speed > (layout.speedInKnots ? kMaxKnots : kMaxKmh))
         return std::nullopt;
 
     record.hasFix = true;
@@ -224,17 +281,20 @@ std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head)
     record.fix.longitudeUnits = static_cast<qint32>(std::ceil(rawLongitude * kUnitsPerMinute));
     record.fix.latitude = northSouth == 'S' ? -*latitude : *latitude;
     record.fix.longitude = eastWest == 'W' ? -*longitude : *longitude;
-    record.fix.speedKmh = KnotsToKmh(knots);
+    record.fix.speedKmh = layout.speedInKnots ? KnotsToKmh(speed) : TruncToInt32(speed);
     return record;
+}
+
+bool IsSentenceBlock(QByteArrayView head)
+{
+    const QByteArrayView stamp = head.sliced(kSentenceStampAt, 14);
+    return std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Sentence: the camera's own date and time as 14 ASCII digits at byte 52 ("YYYYMMDDhhmmss"),
 // and the receiver's RMC sentence as text further on in the block.
 std::optional<FreeGpsRecord> DecodeSentenceBlock(QByteArrayView head)
 {
-    const QByteArrayView stamp = head.sliced(kSentenceStampAt, 14);
-    if (!std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
     // "$GPRMC," or "$GNRMC,": the first "RMC," with its talker before it.
     qsizetype at = -1;
     for (qsizetype rmc = head.indexOf("RMC,"); rmc >= 0; rmc = head.indexOf("RMC,", rmc + 4)) {

@@ -1,11 +1,12 @@
 #pragma once
 // Binary GPS records that many cameras write into their MP4s instead of a text track: a "gps "
 // box in "moov" lists where "free" boxes holding "freeGPS " blocks lie in the file, one block a
-// second. Two unencrypted layouts are read: binary (UTC time and date as 32-bit little-endian
-// numbers, fix status and hemispheres as letters, latitude/longitude as ddmm.mmmm and speed in
-// knots as 32-bit floats) and sentence (the camera's date and time as 14 ASCII digits at byte 52,
-// the receiver's $GPRMC/$GNRMC sentence as text later in the block); a block of any other layout
-// is skipped, never guessed at.
+// second. The unscrambled layouts are read: four of fixed fields (UTC time and date as 32-bit
+// little-endian numbers, fix status and hemispheres as letters, latitude/longitude as ddmm.mmmm
+// and the speed as 32-bit floats, each layout with its own places; see freegps.cpp) and sentence
+// (the camera's date and time as 14 ASCII digits at byte 52, the receiver's $GPRMC/$GNRMC
+// sentence as text later in the block). A block of any other layout is skipped, never guessed
+// at.
 
 #include "recordings/telemetrysample.h"
 
@@ -24,7 +25,7 @@ struct FreeGpsBlockRef
     quint32 size = 0;
 };
 
-// What one block of the known layout says.
+// What one block says.
 struct FreeGpsRecord
 {
     qint64 utcSeconds = 0; // its date and time, seconds since 1970 UTC

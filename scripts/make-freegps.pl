@@ -1,11 +1,12 @@
 #!/usr/bin/perl
 # Puts a drive's positions into an MP4 the way many cameras store GPS: one "freeGPS " block a
-# second in "free" boxes at the end of the media data, listed by a "gps " box in "moov". Then
+# second in "free" boxes at the end of the media data, listed by a "gps " box, the first box in
+# "moov". Then
 # rewrites the drive's truth files with what the blocks hold, since the block's 32-bit floats
 # are coarser than the sentences the route came from.
 #
 # usage: make-freegps.pl --mp4 FILE --truth BASE --start YYMMDDhhmmss [--zone H] [--void N]
-#                        [--layout binary|sentence]
+#                        [--layout binary|time-first|split|status-first|sentence]
 #
 #   --mp4    the recording, changed in place; its "moov" must follow its "mdat" (ffmpeg's
 #            default), so no sample offset moves
@@ -14,15 +15,23 @@
 #   --start  local wall-clock time of the first second, as in the camera's file names
 #   --zone   local time minus UTC in hours (default 9)
 #   --void   the first N seconds have no fix yet: status V, no position (default 2)
-#   --layout binary (the default, below) or sentence: the camera's local date and time as 14
-#            ASCII digits "YYYYMMDDhhmmss" at byte 52, three 32-bit accelerometer words at
-#            68-79, and at byte 128 the receiver's $GPRMC sentence (ddmm.mmmm with four decimals
-#            of minutes, knots, checksum) followed by CR LF and zeros
+#   --layout which of the block layouts below (default binary)
 #
-# Block layout (all little-endian after the box header): bytes 0-3 box size (big-endian),
-# 4-11 "freeGPS ", 12-15 the record's length, 48-71 hour, minute, second, year - 2000, month, day
-# as 32-bit integers, 72 status "A" or "V", 73 "N"/"S", 74 "E"/"W", 76-91 latitude ddmm.mmmm,
-# longitude dddmm.mmmm, speed in knots and course in degrees as 32-bit floats.
+# Every block: bytes 0-3 box size (big-endian), 4-11 "freeGPS ", 12-15 the record's length; the
+# rest little-endian. Times are UTC; angles ddmm.mmmm (dddmm.mmmm) as 32-bit floats.
+#   binary        48-71 hour, minute, second, year - 2000, month, day as 32-bit integers, 72
+#                 status "A" or "V", 73 "N"/"S", 74 "E"/"W", 76-91 latitude, longitude, knots and
+#                 course as floats
+#   time-first    16-39 hour, minute, second, year - 2000, month, day; 40 status, 41 "N"/"S",
+#                 42 "E"/"W"; 44 latitude, 48 longitude, 52 knots
+#   split         48-59 hour, minute, second; 60 status, 64 latitude, 68 "N"/"S", 72 longitude,
+#                 76 "E"/"W" (each letter in a word of its own), 80 km/h, 84 course; 88-99 year,
+#                 month, day
+#   status-first  64 status, 65 "N"/"S", 66 "E"/"W"; 68-91 year - 2000, month, day, hour,
+#                 minute, second; 92 longitude, 96 latitude, 100 knots
+#   sentence      the camera's local date and time as 14 ASCII digits "YYYYMMDDhhmmss" at 52,
+#                 three 32-bit accelerometer words at 68-79, and at 128 the receiver's $GPRMC
+#                 sentence (four decimals of minutes, knots, checksum), CR LF and zeros
 
 use strict;
 use warnings;
@@ -85,7 +94,19 @@ sub haversine {
 
 my ($blocks, @truth) = ('');
 my ($distance, $previous) = (0, undef);
-die "make-freegps: --layout must be binary or sentence\n" unless $opt{layout} =~ /^(binary|sentence)$/;
+# The fixed fields of each binary layout: offsets of hour, minute, second, year, month, day; of
+# status, north/south, east/west; of latitude and longitude; of the speed, in knots or km/h.
+my %fixed = (
+    'binary'       => {time => [48, 52, 56, 60, 64, 68], marks => [72, 73, 74], angles => [76, 80],
+                       speed => 84, knots => 1},
+    'time-first'   => {time => [16, 20, 24, 28, 32, 36], marks => [40, 41, 42], angles => [44, 48],
+                       speed => 52, knots => 1},
+    'split'        => {time => [48, 52, 56, 88, 92, 96], marks => [60, 68, 76], angles => [64, 72],
+                       speed => 80, knots => 0, full_year => 1},
+    'status-first' => {time => [80, 84, 88, 68, 72, 76], marks => [64, 65, 66], angles => [96, 92],
+                       speed => 100, knots => 1},
+);
+die "make-freegps: unknown --layout $opt{layout}\n" unless $fixed{$opt{layout}} || $opt{layout} eq 'sentence';
 
 sub with_checksum {
     my $body = shift;
@@ -139,23 +160,28 @@ for my $row (@route) {
         $blocks .= $block . "\0" x (BLOCK_SIZE - length $block);
         next;
     }
+    my $f = $fixed{$opt{layout}};
     my @t = gmtime($utc0 + $s);
-    my $block = pack 'N a8 V', BLOCK_SIZE, 'freeGPS ', RECORD_LEN;
-    $block .= "\0" x (48 - length $block);
-    $block .= pack 'V6', $t[2], $t[1], $t[0], $t[5] + 1900 - 2000, $t[4] + 1, $t[3];
+    my $block = pack('N a8 V', BLOCK_SIZE, 'freeGPS ', RECORD_LEN) . "\0" x 116;
+    my @time = ($t[2], $t[1], $t[0], $t[5] + 1900 - ($f->{full_year} ? 0 : 2000), $t[4] + 1, $t[3]);
+    substr($block, $f->{time}[$_], 4) = pack 'V', $time[$_] for 0 .. 5;
     if ($s < $opt{void}) {
-        $block .= 'V';
+        substr($block, $f->{marks}[0], 1) = 'V';
         push @truth, "$s,0,0,0";
         $previous = undef;
     } else {
         my ($flat, $flon) = (nmea_float($lat), nmea_float($lon));
-        my $knots = as_float($kmh / KNOT_KMH);
-        $block .= pack 'a a a x f< f< f< f<', 'A', $lat < 0 ? 'S' : 'N', $lon < 0 ? 'W' : 'E',
-            $flat, $flon, $knots, 0;
+        my $speed = as_float($f->{knots} ? $kmh / KNOT_KMH : $kmh);
+        substr($block, $f->{marks}[0], 1) = 'A';
+        substr($block, $f->{marks}[1], 1) = $lat < 0 ? 'S' : 'N';
+        substr($block, $f->{marks}[2], 1) = $lon < 0 ? 'W' : 'E';
+        substr($block, $f->{angles}[0], 4) = pack 'f<', $flat;
+        substr($block, $f->{angles}[1], 4) = pack 'f<', $flon;
+        substr($block, $f->{speed}, 4) = pack 'f<', $speed;
         my $tlat = float_degrees($flat) * ($lat < 0 ? -1 : 1);
         my $tlon = float_degrees($flon) * ($lon < 0 ? -1 : 1);
-        # The reader truncates knots x 1.852 to whole km/h; the truth says the same.
-        push @truth, sprintf('%d,%.12f,%.12f,%d', $s, $tlat, $tlon, int($knots * KNOT_KMH));
+        # The reader truncates the speed (knots x 1.852) to whole km/h; the truth says the same.
+        push @truth, sprintf('%d,%.12f,%.12f,%d', $s, $tlat, $tlon, int($f->{knots} ? $speed * KNOT_KMH : $speed));
         $distance += haversine(@$previous, $tlat, $tlon) if $previous;
         $previous = [$tlat, $tlon];
     }
@@ -187,8 +213,9 @@ my $list = pack 'N N', 0, scalar @route;
 $list .= pack 'N N', $first + $_ * BLOCK_SIZE, BLOCK_SIZE for 0 .. $#route;
 my $gps = pack('N a4', 8 + length $list, 'gps ') . $list;
 
-my $out = substr($data, 0, $first) . $blocks . substr($data, $first, $moov->[1]) . $gps
-    . substr($data, $first + $moov->[1]);
+# The list goes first in moov, before the tracks, as cameras write it.
+my $out = substr($data, 0, $first) . $blocks . substr($data, $first, 8) . $gps
+    . substr($data, $first + 8, $moov->[1] - 8) . substr($data, $first + $moov->[1]);
 # mdat now also holds the blocks; moov also the list.
 if ($mdat->[2] == 8) {
     substr($out, $mdat->[0], 4) = pack 'N', $mdat->[1] + length $blocks;

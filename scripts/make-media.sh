@@ -19,7 +19,8 @@ media_require ffmpeg perl sha256sum
 # name            front      rear      fps secs sound telemetry start (local), drive offset and
 #                                                       receiver (gps: $GPRMC; gnss: $GNGGA + $GNRMC;
 #                                                       sidecar: a .nmea file beside the recording;
-#                                                       freegps: binary blocks inside the MP4),
+#                                                       freegps: binary blocks inside the MP4,
+#                                                       freegps-LAYOUT: blocks of that layout),
 #                                                       then the video codec (h264 when left out)
 recordings=(
     "bench_1080p.mp4  1920x1080 1280x720  30  60   aac   260115101500 0  gps"
@@ -33,6 +34,12 @@ recordings=(
     "freegps_10min.mp4 320x180  -         1   600  none  260116080000 0  freegps"
     "freegps_sentence.mp4 320x180 -       10  20   none  260114085700 50 freegps-sentence"
     "freegps_sentence_10min.mp4 320x180 - 1   600  none  260116083000 0  freegps-sentence"
+    "freegps_time_first.mp4 320x180 -     10  20   none  260114090500 50 freegps-time-first"
+    "freegps_time_first_10min.mp4 320x180 - 1 600  none  260116090000 0  freegps-time-first"
+    "freegps_split.mp4 320x180 -          10  20   none  260114091000 50 freegps-split"
+    "freegps_split_10min.mp4 320x180 -    1   600  none  260116093000 0  freegps-split"
+    "freegps_status_first.mp4 320x180 -   10  20   none  260114091500 50 freegps-status-first"
+    "freegps_status_first_10min.mp4 320x180 - 1 600 none 260116100000 0  freegps-status-first"
     "hevc.mp4         640x360   320x240   30  6    aac   -            -  -  hevc"
     "cameras/sidecars/20260114_084500_NF.mp4 640x360 - 30 12 aac 260114084500 60 camera-sidecars"
     "cameras/sidecars/20260116_090000_NF.mp4 320x180 - 1 600 none 260116090000 0 camera-sidecars"
@@ -72,7 +79,7 @@ trap 'wait; rm -rf "$work"' EXIT
 
 make_one() {
     local name=$1 front=$2 rear=$3 fps=$4 secs=$5 sound=$6 start=$7 offset=$8 receiver=$9 codec=${10:-h264}
-    local srt=- receiver_args=()
+    local srt=- receiver_args=() layout
     mkdir -p "$(dirname "$out/$name")" "$(dirname "$work/$name")"
     case $receiver in
         gnss) receiver_args=(--talker GN --gga) ;;
@@ -85,15 +92,15 @@ make_one() {
         media_telemetry "$srt" "$secs" "$start" --offset "$offset" --truth "$out/${name%.*}" \
             "${receiver_args[@]}"
         # These recordings have no text track: their positions are beside or inside them.
-        case $receiver in sidecar | freegps | freegps-sentence | camera-sidecars) srt=- ;; esac
+        case $receiver in sidecar | freegps* | camera-sidecars) srt=- ;; esac
     fi
     media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt" "$codec"
-    if [ "$receiver" = freegps ]; then
-        perl "$here/make-freegps.pl" --mp4 "$out/$name" --truth "$out/${name%.*}" --start "$start"
-    elif [ "$receiver" = freegps-sentence ]; then
-        perl "$here/make-freegps.pl" --mp4 "$out/$name" --truth "$out/${name%.*}" --start "$start" \
-            --layout sentence
-    fi
+    case $receiver in
+        freegps) layout=binary ;;
+        freegps-*) layout=${receiver#freegps-} ;;
+        *) return 0 ;;
+    esac
+    perl "$here/make-freegps.pl" --mp4 "$out/$name" --truth "$out/${name%.*}" --start "$start" --layout "$layout"
 }
 
 # The 1080p file, first in the table, takes most of the time and its encoder
@@ -136,6 +143,8 @@ freegps.mp4      320x180    -         10   20       -                - (freeGPS 
 freegps_10min.mp4 320x180   -         1    600      -                - (freeGPS blocks inside)
 freegps_sentence.mp4 320x180 -        10   20       -                - (freeGPS blocks, sentence layout)
 freegps_sentence_10min.mp4 320x180 -  1    600      -                - (the same, ten minutes)
+freegps_time_first(_10min).mp4, freegps_split(_10min).mp4,
+freegps_status_first(_10min).mp4: as freegps*.mp4 in the other block layouts
 hevc.mp4         640x360    320x240   30   6        AAC mono 22 kHz  -
 trip/H260114_0900{00,10,20}_N.mp4
                  1280x720   640x360   30   10 each  AAC mono 22 kHz  yes
@@ -197,11 +206,11 @@ the route going on from one to the next (drive offsets 30, 40 and 50 s).
 Frame numbers start again at 0 in each file.
 
 freeGPS blocks (freegps*.mp4, by make-freegps.pl): one 32 KiB "free" box a
-second at the end of the media data, listed by a "gps " box in moov; time,
-status, hemispheres, ddmm.mmmm angles and knots as little-endian 32-bit
-numbers (see the script). The first two seconds have no fix (status V). Their
+second at the end of the media data, listed by a "gps " box first in moov;
+time, status, hemispheres, ddmm.mmmm angles and the speed as little-endian
+32-bit numbers, placed as each layout has them (see the script). The first two seconds have no fix (status V). Their
 route.csv holds the positions as the blocks store them (32-bit floats), the
-speed as trunc(knots * 1.852), and 0,0,0 for the seconds without a fix.
+speed in whole km/h as the reader truncates it, and 0,0,0 for the seconds without a fix.
 EOF
 mv -f "$out/README-media.txt.part" "$out/README-media.txt"
 

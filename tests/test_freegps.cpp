@@ -199,6 +199,88 @@ TEST(FreeGpsBlock, DecodesTheKnownLayout)
     EXPECT_FALSE(DecodeFreeGpsBlock(untagged));
 }
 
+// Where a layout of fixed fields keeps them (as ExifTool's QuickTime stream reader documents
+// the unscrambled "freeGPS " layouts): hour, minute, second, year, month, day; status,
+// north/south, east/west; latitude, longitude; speed.
+struct FixedLayout
+{
+    const char* name;
+    int time[6];
+    int marks[3];
+    int angles[2];
+    int speedAt;
+    bool knots;
+    bool fullYear;
+};
+
+const FixedLayout kFixedLayouts[] = {
+    {"time at 48", {48, 52, 56, 60, 64, 68}, {72, 73, 74}, {76, 80}, 84, true, false},
+    {"time first", {16, 20, 24, 28, 32, 36}, {40, 41, 42}, {44, 48}, 52, true, false},
+    {"letters in words of their own", {48, 52, 56, 88, 92, 96}, {60, 68, 76}, {64, 72}, 80, false, true},
+    {"status first", {80, 84, 88, 68, 72, 76}, {64, 65, 66}, {96, 92}, 100, true, false},
+};
+
+QByteArray FixedBlock(const FixedLayout& layout, const Block& b)
+{
+    QByteArray bytes = be32(256) + "freeGPS " + le32(0x4c);
+    bytes.append(256 - bytes.size(), '\0');
+    const quint32 time[] = {b.hour, b.minute, b.second, layout.fullYear ? b.year + 2000 : b.year, b.month, b.day};
+    for (int i = 0; i < 6; ++i)
+        bytes.replace(layout.time[i], 4, le32(time[i]));
+    bytes[layout.marks[0]] = b.status;
+    bytes[layout.marks[1]] = b.northSouth;
+    bytes[layout.marks[2]] = b.eastWest;
+    bytes.replace(layout.angles[0], 4, leFloat(b.latitude));
+    bytes.replace(layout.angles[1], 4, leFloat(b.longitude));
+    bytes.replace(layout.speedAt, 4, leFloat(layout.knots ? b.knots : b.knots * 1.852f));
+    return bytes;
+}
+
+TEST(FreeGpsBlock, EachLayoutIsToldApartByItsFixedBytesAndReadByItsOwnFields)
+{
+    const double lat = degreesOf(Block().latitude);
+    const double lon = degreesOf(Block().longitude);
+    const qint64 utc = QDateTime(QDate(2026, 1, 13), QTime(23, 40, 0), Qt::UTC).toSecsSinceEpoch();
+    for (const FixedLayout& layout : kFixedLayouts) {
+        SCOPED_TRACE(layout.name);
+        const auto fix = DecodeFreeGpsBlock(FixedBlock(layout, Block()));
+        ASSERT_TRUE(fix.has_value());
+        EXPECT_TRUE(fix->hasFix);
+        EXPECT_EQ(fix->utcSeconds, utc);
+        EXPECT_NEAR(fix->fix.latitude, lat, 1e-12);
+        EXPECT_NEAR(fix->fix.longitude, lon, 1e-12);
+        EXPECT_EQ(fix->fix.speedKmh, 37);
+
+        Block southWest;
+        southWest.northSouth = 'S';
+        southWest.eastWest = 'W';
+        const auto other = DecodeFreeGpsBlock(FixedBlock(layout, southWest));
+        ASSERT_TRUE(other.has_value());
+        EXPECT_NEAR(other->fix.latitude, -lat, 1e-12);
+        EXPECT_NEAR(other->fix.longitude, -lon, 1e-12);
+
+        // No fix yet: a "V" with nothing where the letters go tells the time only.
+        Block none;
+        none.status = 'V';
+        none.northSouth = none.eastWest = '\0';
+        none.latitude = none.longitude = none.knots = 0;
+        const auto time = DecodeFreeGpsBlock(FixedBlock(layout, none));
+        ASSERT_TRUE(time.has_value());
+        EXPECT_FALSE(time->hasFix);
+        EXPECT_EQ(time->utcSeconds, utc);
+
+        // A block marked as this layout whose own fields make no sense is not read as another.
+        Block badDate;
+        badDate.month = 13;
+        EXPECT_FALSE(DecodeFreeGpsBlock(FixedBlock(layout, badDate)).has_value());
+        Block badAngle;
+        badAngle.latitude = 3760.5f;
+        EXPECT_FALSE(DecodeFreeGpsBlock(FixedBlock(layout, badAngle)).has_value());
+    }
+    // A block cut before the last field of its layout is not read.
+    EXPECT_FALSE(DecodeFreeGpsBlock(FixedBlock(kFixedLayouts[3], Block()).left(100)).has_value());
+}
+
 // A block of the sentence layout: the camera's date and time at byte 52, the sentence later on.
 QByteArray SentenceBlock(const char* stamp, const char* sentence, int sentenceAt = 128)
 {

@@ -198,7 +198,8 @@ TEST(CameraSidecarFiles, AFrontFileWithoutATrackTakesItsDriveFromTheGpsAnd3gfFil
     }
 }
 
-// The positions exiftool finds in a recording's embedded GPS blocks, in file order.
+// The positions exiftool finds in a recording's embedded GPS blocks, in file order; a block
+// without a fix reads there as 0, 0 and is left out, as it is of ours.
 std::vector<std::pair<double, double>> exiftoolPositions(const QString& path)
 {
     QProcess exiftool;
@@ -209,19 +210,40 @@ std::vector<std::pair<double, double>> exiftoolPositions(const QString& path)
     std::vector<std::pair<double, double>> positions;
     for (const QByteArray& line : exiftool.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> cells = line.split(',');
-        if (cells.size() == 2)
+        if (cells.size() == 2 && (cells[0].toDouble() != 0 || cells[1].toDouble() != 0))
             positions.emplace_back(cells[0].toDouble(), cells[1].toDouble());
     }
     return positions;
 }
 
+// Each layout of the blocks, as ExifTool's QuickTime stream reader (QuickTimeStream.pl,
+// ProcessFreeGPS) documents them, written by scripts/make-freegps.pl: 20 s with the first two
+// seconds void, and ten minutes.
 TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
 {
-    for (const char* name : {"freegps", "freegps_10min"}) {
-        SCOPED_TRACE(name);
-        const QString mp4 = mediaPath(QLatin1String(name) + QStringLiteral(".mp4"));
-        const auto route = readCsv(mediaPath(QLatin1String(name) + QStringLiteral(".route.csv")));
-        const std::optional<double> metres = generatorMetres(QLatin1String(name));
+    struct Layout
+    {
+        const char* name;
+        const char* recording;
+    };
+    const Layout layouts[] = {
+        {"time at 48, status at 72", "freegps"},
+        {"time at 48, status at 72", "freegps_10min"},
+        {"time first at 16, status at 40", "freegps_time_first"},
+        {"time first at 16, status at 40", "freegps_time_first_10min"},
+        {"letters in words of their own, km/h, date at 88", "freegps_split"},
+        {"letters in words of their own, km/h, date at 88", "freegps_split_10min"},
+        {"status first at 64, longitude before latitude", "freegps_status_first"},
+        {"status first at 64, longitude before latitude", "freegps_status_first_10min"},
+        {"date and time in ASCII at 52, the receiver's RMC sentence later", "freegps_sentence"},
+        {"date and time in ASCII at 52, the receiver's RMC sentence later", "freegps_sentence_10min"},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.recording);
+        const QString name = QLatin1String(layout.recording);
+        const QString mp4 = mediaPath(name + QStringLiteral(".mp4"));
+        const auto route = readCsv(mediaPath(name + QStringLiteral(".route.csv")));
+        const std::optional<double> metres = generatorMetres(name);
         ASSERT_TRUE(metres.has_value());
         ASSERT_FALSE(route.empty());
 
@@ -229,6 +251,9 @@ TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
         ASSERT_EQ(t.duration, static_cast<int>(route.size()));
         ExpectTheRoute(t, route);
         EXPECT_NEAR(t.totals.distance, *metres, *metres * 0.01);
+        if (route.size() == 20) {
+            EXPECT_EQ(t.gps[0].latitude, 0) << "its first seconds are void";
+        }
 
         // An independent reader of the same blocks: every second with a fix, in order.
         const auto other = exiftoolPositions(mp4);
@@ -242,27 +267,9 @@ TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
             EXPECT_NEAR(ours[i].first, other[i].first, 1e-6) << "fix " << i;
             EXPECT_NEAR(ours[i].second, other[i].second, 1e-6) << "fix " << i;
         }
-        std::printf("%s: %zu fixes, as exiftool reads them; %.3f m decoded, %.3f m by the generator\n", name,
-                    ours.size(), t.totals.distance, *metres);
+        std::printf("%s (%s): %zu fixes, as exiftool reads them; %.3f m decoded, %.3f m by the generator\n",
+                    layout.recording, layout.name, ours.size(), t.totals.distance, *metres);
     }
-}
-
-// The sentence layout of the blocks: the camera's date and time in ASCII, the receiver's RMC
-// sentence as text. (The exiftool of Debian 12 does not decode these blocks, so the generator's
-// own truth is the reference here.)
-TEST(FreeGpsBlocks, BlocksHoldingTheReceiversSentenceGiveTheirPositions)
-{
-    const QString mp4 = mediaPath(QStringLiteral("freegps_sentence.mp4"));
-    const auto route = readCsv(mediaPath(QStringLiteral("freegps_sentence.route.csv")));
-    const std::optional<double> metres = generatorMetres(QStringLiteral("freegps_sentence"));
-    ASSERT_TRUE(metres.has_value());
-    ASSERT_FALSE(route.empty());
-
-    const TelemetryTables t = ReadRecordingTelemetry(mp4);
-    ASSERT_EQ(t.duration, static_cast<int>(route.size()));
-    ExpectTheRoute(t, route);
-    EXPECT_EQ(t.gps[0].latitude, 0) << "its first seconds are void";
-    EXPECT_NEAR(t.totals.distance, *metres, *metres * 0.01);
 }
 
 TEST(FreeGpsBlocks, ARecordingWithADamagedGpsListPlaysAndKeepsItsOtherPositions)
