@@ -36,6 +36,7 @@ int main(int argc, char** argv)
         {"GPS blocks, letters in words of their own", "freegps_split_10min.mp4"},
         {"GPS blocks, status first (at 64)", "freegps_status_first_10min.mp4"},
         {"GPS blocks, sentence layout", "freegps_sentence_10min.mp4"},
+        {"text track, a line of fields a second", "fixline_10min.mp4"},
         {"a file per camera: .gps and .3gf sidecars", "cameras/sidecars/20260116_090000_NF.mp4"},
     };
     double worst = 0;

@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case SampleForm::GSensorBytes:
             ImpactOf(DecodeGSensorBytes(sample));
             break;
+        case SampleForm::FixLine:
+            DecodeFixLine(SampleText(sample));
+            break;
         case SampleForm::Other:
             break;
         }

@@ -103,6 +103,10 @@ void TelemetryDecoder::addSample(const char* buffer, quint32 timeMs)
         m_byteImpactMaximum = std::max(m_byteImpactMaximum, m_tables.impact[second]);
         break;
     }
+    case SampleForm::FixLine:
+        if (const auto fix = DecodeFixLine(SampleText(sample)))
+            addFix(*fix, second);
+        break;
     case SampleForm::Other:
         break;
     }

@@ -45,6 +45,23 @@ constexpr int kFieldLongitude = 5;
 constexpr int kFieldEastWest = 6;
 constexpr int kFieldSpeed = 7;
 
+// Field numbers of a fix line.
+constexpr int kLineStatus = 0;
+constexpr int kLineLatitude = 3;
+constexpr int kLineNorthSouth = 4;
+constexpr int kLineLongitude = 5;
+constexpr int kLineEastWest = 6;
+constexpr int kLineSpeed = 7;
+
+// "A," or "V," and six digits of a date, then a comma.
+bool IsFixLine(QByteArrayView text)
+{
+    if (text.size() < 9 || (text[0] != 'A' && text[0] != 'V') || text[1] != ',' || text[8] != ',')
+        return false;
+    const QByteArrayView date = text.sliced(2, 6);
+    return std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
 
 QByteArrayView SampleText(QByteArrayView buffer)
@@ -63,6 +80,8 @@ SampleForm ClassifySample(QByteArrayView buffer)
         return SampleForm::GSensorText;
     if (buffer.front() == kGSensorBytesFirst)
         return SampleForm::GSensorBytes;
+    if (IsFixLine(text))
+        return SampleForm::FixLine;
     return SampleForm::Other;
 }
 
@@ -179,6 +198,37 @@ std::optional<GprmcFix> DecodeGprmc(QStringView sentence)
     if (field(kFieldEastWest) == QStringView(kWest))
         fix.longitude = -fix.longitude;
     fix.speedKmh = KnotsToKmh(field(kFieldSpeed));
+    return fix;
+}
+
+std::optional<GprmcFix> DecodeFixLine(QByteArrayView line)
+{
+    if (!IsFixLine(line))
+        return std::nullopt;
+    const qsizetype end = line.indexOf(';');
+    const QString text = QString::fromLatin1(end < 0 ? line : line.first(end));
+    const QList<QStringView> fields = QStringView(text).split(u',');
+    const auto field = [&fields](int n) {
+        return n < fields.size() ? fields[n].trimmed() : QStringView();
+    };
+    if (field(kLineStatus) == u"V")
+        return GprmcFix{};
+    const QStringView northSouth = field(kLineNorthSouth);
+    const QStringView eastWest = field(kLineEastWest);
+    if ((northSouth != u"N" && northSouth != u"S") || (eastWest != u"E" && eastWest != u"W"))
+        return std::nullopt;
+    GprmcFix fix;
+    fix.latitudeUnits = NmeaAngleUnits(field(kLineLatitude));
+    fix.longitudeUnits = NmeaAngleUnits(field(kLineLongitude));
+    if (fix.latitudeUnits <= 0 || fix.longitudeUnits <= 0)
+        return GprmcFix{};
+    fix.latitude = NmeaAngleDegrees(fix.latitudeUnits);
+    fix.longitude = NmeaAngleDegrees(fix.longitudeUnits);
+    if (northSouth == u"S")
+        fix.latitude = -fix.latitude;
+    if (eastWest == u"W")
+        fix.longitude = -fix.longitude;
+    fix.speedKmh = std::max(0, TruncToInt32(TextToDouble(field(kLineSpeed))));
     return fix;
 }
 

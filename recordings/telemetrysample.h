@@ -19,6 +19,7 @@ enum class SampleForm
     GpsText,      // contains "$GPRMC" or "$GNRMC" anywhere in its text
     GSensorText,  // starts with "x": "x -128[ff80] y +016[0010] z +004[0004]"
     GSensorBytes, // starts with "M", then x, y, z as signed bytes
+    FixLine,      // "A," or "V," and a date "DDMMYY,": one line of fields (DecodeFixLine)
     Other,        // ignored
 };
 
@@ -65,6 +66,13 @@ QStringView RmcSentence(QStringView text);
 // first field lacks both tags or its status sorts below "A" (an empty status does; "V" does not,
 // so void sentences still count). Missing fields read as empty ones.
 std::optional<GprmcFix> DecodeGprmc(QStringView sentence);
+
+// A line of comma-separated fields that some cameras write in their text track instead of NMEA
+// sentences: "A,DDMMYY,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,km/h,altitudeM,x,y,z;", with "V" and
+// empty position fields before the receiver has a fix. A "V" line, or an "A" line whose angles
+// read as none, gives a fix without a position, as a void sentence does; nullopt when the line is
+// not of this form (its status, date or hemispheres are not as above).
+std::optional<GprmcFix> DecodeFixLine(QByteArrayView line);
 
 // The UTC date and time of an RMC sentence in seconds since 1970, from its time field
 // ("hhmmss[.sss]") and its date field ("ddmmyy", a year of this century); nothing when either is

@@ -20,7 +20,8 @@ media_require ffmpeg perl sha256sum
 #                                                       receiver (gps: $GPRMC; gnss: $GNGGA + $GNRMC;
 #                                                       sidecar: a .nmea file beside the recording;
 #                                                       freegps: binary blocks inside the MP4,
-#                                                       freegps-LAYOUT: blocks of that layout),
+#                                                       freegps-LAYOUT: blocks of that layout;
+#                                                       fixline: a line of fields, no NMEA),
 #                                                       then the video codec (h264 when left out)
 recordings=(
     "bench_1080p.mp4  1920x1080 1280x720  30  60   aac   260115101500 0  gps"
@@ -40,6 +41,8 @@ recordings=(
     "freegps_split_10min.mp4 320x180 -    1   600  none  260116093000 0  freegps-split"
     "freegps_status_first.mp4 320x180 -   10  20   none  260114091500 50 freegps-status-first"
     "freegps_status_first_10min.mp4 320x180 - 1 600 none 260116100000 0  freegps-status-first"
+    "fixline.mp4      320x180   -         10  20   none  260114092000 50 fixline"
+    "fixline_10min.mp4 320x180  -         1   600  none  260116103000 0  fixline"
     "hevc.mp4         640x360   320x240   30  6    aac   -            -  -  hevc"
     "cameras/sidecars/20260114_084500_NF.mp4 640x360 - 30 12 aac 260114084500 60 camera-sidecars"
     "cameras/sidecars/20260116_090000_NF.mp4 320x180 - 1 600 none 260116090000 0 camera-sidecars"
@@ -83,6 +86,7 @@ make_one() {
     mkdir -p "$(dirname "$out/$name")" "$(dirname "$work/$name")"
     case $receiver in
         gnss) receiver_args=(--talker GN --gga) ;;
+        fixline) receiver_args=(--form fixline) ;;
         sidecar) receiver_args=(--nmea "$out/${name%.*}.nmea") ;;
         # The sidecars share the stem less the camera letter.
         camera-sidecars) receiver_args=(--camera-sidecars "$out/${name%F.*}") ;;
@@ -95,6 +99,12 @@ make_one() {
         case $receiver in sidecar | freegps* | camera-sidecars) srt=- ;; esac
     fi
     media_render "$out/$name" "$front" "$rear" "$fps" "$secs" "$sound" "$srt" "$codec"
+    if [ "$receiver" = fixline ]; then
+        # A QuickTime text track ("text" sample entries), as such cameras write.
+        ffmpeg -nostdin -hide_banner -loglevel error -y -i "$out/$name" -map 0 -c copy -tag:s:0 text \
+            -map_metadata -1 -fflags +bitexact -f mov "$out/$name.part" &&
+            mv -f "$out/$name.part" "$out/$name" || media_fail "make-media: $name failed"
+    fi
     case $receiver in
         freegps) layout=binary ;;
         freegps-*) layout=${receiver#freegps-} ;;
@@ -145,6 +155,7 @@ freegps_sentence.mp4 320x180 -        10   20       -                - (freeGPS 
 freegps_sentence_10min.mp4 320x180 -  1    600      -                - (the same, ten minutes)
 freegps_time_first(_10min).mp4, freegps_split(_10min).mp4,
 freegps_status_first(_10min).mp4: as freegps*.mp4 in the other block layouts
+fixline(_10min).mp4 320x180 -        10/1 20/600  -                yes (one line of fields a second)
 hevc.mp4         640x360    320x240   30   6        AAC mono 22 kHz  -
 trip/H260114_0900{00,10,20}_N.mp4
                  1280x720   640x360   30   10 each  AAC mono 22 kHz  yes

@@ -6,6 +6,7 @@
 # usage: make-telemetry.pl --duration S --start YYMMDDhhmmss --srt OUT.srt
 #                          [--offset S] [--zone H] [--mode drive|parked|nofix]
 #                          [--bump S] [--truth BASE] [--talker GP|GN] [--gga]
+#                          [--form nmea|fixline]
 #
 #   --duration  length of the recording in whole seconds
 #   --offset    where in the simulated drive the recording starts (seconds)
@@ -21,6 +22,11 @@
 #               multi-constellation receiver: $GNRMC, $GNGGA)
 #   --gga       put a GGA sentence before the RMC one in each position cue,
 #               as receivers that write several sentences per sample do
+#   --form      nmea (default): the position cue holds NMEA sentences;
+#               fixline: one line of comma-separated fields instead,
+#               "A,DDMMYY,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,km/h,altitudeM,
+#               x,y,z;" ("V" and empty position fields without a fix), as some
+#               cameras write their text track
 #   --camera-sidecars BASE
 #               also write BASE.gps (each position sentence after its Unix time
 #               in milliseconds in square brackets, a blank line after each,
@@ -52,10 +58,11 @@ use Getopt::Long qw(GetOptions);
 use POSIX qw(floor);
 use Time::Local qw(timegm);
 
-my %opt = (offset => 0, zone => 9, mode => 'drive', talker => 'GP');
+my %opt = (offset => 0, zone => 9, mode => 'drive', talker => 'GP', form => 'nmea');
 GetOptions(\%opt, 'duration=i', 'offset=i', 'start=s', 'zone=i', 'mode=s',
-           'bump=i', 'srt=s', 'truth=s', 'talker=s', 'gga', 'nmea=s', 'camera-sidecars=s')
+           'bump=i', 'srt=s', 'truth=s', 'talker=s', 'gga', 'nmea=s', 'camera-sidecars=s', 'form=s')
     or die "make-telemetry: bad arguments\n";
+die "make-telemetry: --form must be nmea or fixline\n" unless $opt{form} =~ /^(nmea|fixline)$/;
 die "make-telemetry: --talker must be GP or GN\n" unless $opt{talker} =~ /^(GP|GN)$/;
 my $talker = $opt{talker};
 for my $k (qw(duration start srt)) {
@@ -238,6 +245,17 @@ for my $s (0 .. $opt{duration} - 1) {
         push @route, [$s, $lat_d, $lon_d, $kmh];
         $sentence = with_checksum(sprintf('%sGGA,%s,%s,N,%s,E,1,12,0.8,21.5,M,18.9,M,,', $talker, $hms,
                                           $lat_t, $lon_t)) . "\n" . $sentence if $opt{gga};
+    }
+    if ($opt{form} eq 'fixline') {
+        my $dmy_hms = sprintf('%02d%02d%02d,%s', $tm[3], $tm[4] + 1, $tm[5] % 100, $hms);
+        my $kmh = $route[-1][3];
+        if ($opt{mode} eq 'nofix') {
+            $sentence = "V,$dmy_hms,,,,,,,,+00.00,+00.00,+00.00;";
+        } else {
+            my ($lat_t) = nmea_angle($plat, 2);
+            my ($lon_t) = nmea_angle($plon, 3);
+            $sentence = sprintf('A,%s,%s,N,%s,E,%.2f,21.5M,+00.00,+00.00,+00.00;', $dmy_hms, $lat_t, $lon_t, $kmh);
+        }
     }
     push @cues, [$s * 1000, $s * 1000 + 100, $sentence];
 

@@ -219,6 +219,46 @@ TEST(TelemetryText, GSensorLines)
     EXPECT_EQ(ImpactOf(bytes), 260);
 }
 
+// The line of fields some cameras write instead of sentences (the form ExifTool's QuickTime
+// stream reader documents for their text tracks).
+TEST(TelemetryText, FixLines)
+{
+    struct Case
+    {
+        const char* line;
+        bool decoded;
+        bool position = false;
+        double latitude = 0;
+        double longitude = 0;
+        int kmh = 0;
+    };
+    const double lat = 37 + 30.1892 / 60;
+    const double lon = 126 + 47.8857 / 60;
+    const Case cases[] = {
+        {"A,140126,234502.000,3730.1892,N,12647.8857,E,50.02,21.5M,+01.84,-09.80,-00.61;", true, true, lat, lon, 50},
+        {"A,140126,234502.000,3730.1892,S,12647.8857,W,7.9,21.5M,+00.00,+00.00,+00.00;\n", true, true, -lat, -lon, 7},
+        {"A,140126,234502.000,3730.1892,N,12647.8857,E", true, true, lat, lon, 0}, // cut after the angles
+        {"A,140126,234502.000,3730.1892,N,12647.8857,E,-3.0,0M;", true, true, lat, lon, 0},
+        {"V,140126,234502.000,,,,,0.0,,+00.00,+00.00,+00.00;", true, false},
+        {"A,140126,234502.000,,N,,E,0.0;", true, false}, // no angles: no position
+        {"A,140126,234502.000,3730.1892,X,12647.8857,E,50.0;", false},
+        {"A,140126,234502.000,3730.1892,N,12647.8857,;", false},
+        {"A,140126;234502.000,3730.1892,N,12647.8857,E", false}, // the hemispheres after the ';'
+        {"B,140126,234502.000,3730.1892,N,12647.8857,E,50.0;", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto fix = DecodeFixLine(QByteArrayView(c.line));
+        ASSERT_EQ(fix.has_value(), c.decoded);
+        if (!fix)
+            continue;
+        EXPECT_EQ(fix->latitudeUnits != 0 && fix->longitudeUnits != 0, c.position);
+        EXPECT_NEAR(fix->latitude, c.latitude, 1e-9);
+        EXPECT_NEAR(fix->longitude, c.longitude, 1e-9);
+        EXPECT_EQ(fix->speedKmh, c.kmh);
+    }
+}
+
 TEST(TelemetryText, SampleForms)
 {
     struct Case
@@ -232,6 +272,11 @@ TEST(TelemetryText, SampleForms)
         {"x $GPRMC", SampleForm::GpsText}, // GPS is tested first
         {QByteArray("M\x00\x01\x02", 4), SampleForm::GSensorBytes},
         {QByteArray("M\x01\x00$GPRMC", 9), SampleForm::GSensorBytes}, // the text ends at the NUL
+        {"A,140126,234502.000,3730.1892,N,12647.8857,E,50.02,21.5M,+00.00,+00.00,+00.00;", SampleForm::FixLine},
+        {"V,140126,234502.000,,,,,,,+00.00,+00.00,+00.00;", SampleForm::FixLine},
+        {"A,14012,234502.000,3730.1892,N", SampleForm::Other},   // a date of five digits
+        {"A,14O126,234502.000,3730.1892,N", SampleForm::Other},  // a letter in the date
+        {"A,140126", SampleForm::Other},                          // nothing after the date
         {"X -128[ff80]", SampleForm::Other},
         {" x -128[ff80]", SampleForm::Other},
         {"", SampleForm::Other},

@@ -218,8 +218,9 @@ std::vector<std::pair<double, double>> exiftoolPositions(const QString& path)
 
 // Each layout of the blocks, as ExifTool's QuickTime stream reader (QuickTimeStream.pl,
 // ProcessFreeGPS) documents them, written by scripts/make-freegps.pl: 20 s with the first two
-// seconds void, and ten minutes.
-TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
+// seconds void, and ten minutes. Then the line of fields in a QuickTime text track that the same
+// reader documents (Process_text), written by scripts/make-telemetry.pl --form fixline.
+TEST(FreeGpsBlocks, EachGpsLayoutGivesThePositionsExiftoolReadsFixForFix)
 {
     struct Layout
     {
@@ -237,6 +238,8 @@ TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
         {"status first at 64, longitude before latitude", "freegps_status_first_10min"},
         {"date and time in ASCII at 52, the receiver's RMC sentence later", "freegps_sentence"},
         {"date and time in ASCII at 52, the receiver's RMC sentence later", "freegps_sentence_10min"},
+        {"text track: a line of fields, no sentence", "fixline"},
+        {"text track: a line of fields, no sentence", "fixline_10min"},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.recording);
@@ -251,7 +254,7 @@ TEST(FreeGpsBlocks, AnMp4WithoutATextTrackTakesItsPositionsFromItsGpsBlocks)
         ASSERT_EQ(t.duration, static_cast<int>(route.size()));
         ExpectTheRoute(t, route);
         EXPECT_NEAR(t.totals.distance, *metres, *metres * 0.01);
-        if (route.size() == 20) {
+        if (route.size() == 20 && name.startsWith(QLatin1String("freegps"))) {
             EXPECT_EQ(t.gps[0].latitude, 0) << "its first seconds are void";
         }
 
@@ -326,7 +329,7 @@ TEST(RecordingDuration, TheReaderThePlayerAndTheTablesAgree)
         const char* file;
         int seconds;
     };
-    const Case cases[] = {{"pcm.avi", 10}, {"drive.mp4", 30}, {"one_camera.mp4", 10}};
+    const Case cases[] = {{"pcm.avi", 10}, {"drive.mp4", 30}, {"one_camera.mp4", 10}, {"fixline.mp4", 20}};
     VideoFrameTarget front;
     VideoFrameTarget rear;
     CDShowPlayer player;
