@@ -3,7 +3,8 @@
 # recordings under every name layout the viewer accepts, a few files and
 # folders it must pass over, and the camera's settings file. TRIP/ holds one
 # drive cut into three consecutive recordings (an event in the middle), which
-# the viewer plays as one trip.
+# the viewer plays as one trip. CAM2/ and CAM3/ hold the cards of cameras that
+# write each camera to a file of its own.
 #
 #   scripts/make-demo-card.sh OUTDIR
 #
@@ -50,6 +51,16 @@ listed=(
     "TRIP/H260116_173020_N.mp4                 A Constant 10 drive  30  -"
 )
 
+# Cameras that write a file per camera: one moment's front and rear files, one
+# line in the list (the front's), the GPS where such a camera keeps it
+# (sidecars: .gps and .3gf beside the files; blocks: GPS blocks in the front
+# file, the layout with each letter in a word of its own).
+#   front path | rear path | layout kind secs gps offset
+paired=(
+    "CAM2/20260119_080000_NF.mp4|CAM2/20260119_080000_NR.mp4|E Constant 12 sidecars 900"
+    "CAM3/DCIM/Event/2026_0119_081500_0001F.MP4|CAM3/DCIM/Event/2026_0119_081500_0001R.MP4|F Event 12 blocks 960"
+)
+
 # path | reason (recordings the catalogue must pass over)
 unlisted=(
     "DCIM/2026/JAN/DEEP/H260116_123000_N.mp4|folder four levels below the root is not scanned"
@@ -79,8 +90,13 @@ settings=(
 outputs=(MANIFEST.txt SETUP/setup.cfg)
 for row in "${listed[@]}"; do outputs+=("${row%% *}"); done
 for row in "${unlisted[@]}"; do outputs+=("${row%%|*}"); done
+for row in "${paired[@]}"; do
+    IFS='|' read -r front_path rear_path _ <<<"$row"
+    outputs+=("$front_path" "$rear_path")
+done
 
-stamp=$(media_stamp "$here/make-demo-card.sh" "$here/media-lib.sh" "$here/make-telemetry.pl")
+stamp=$(media_stamp "$here/make-demo-card.sh" "$here/media-lib.sh" "$here/make-telemetry.pl" \
+    "$here/make-freegps.pl")
 if media_up_to_date "$out" "$stamp" "${outputs[@]}"; then
     echo "make-demo-card: $out is up to date"
     exit 0
@@ -98,6 +114,7 @@ mkdir -p "$new/SETUP"
 recid_of() {
     local base=${1##*/}
     case ${#base} in
+        26) echo "${base:2:2}${base:5:4}${base:10:6}" ;;
         20) if [ "${base:0:1}" = H ]; then echo "${base:1:6}${base:8:6}"; else echo "${base:0:6}${base:7:6}"; fi ;;
         *)  echo "${base:2:6}${base:9:6}" ;;
     esac
@@ -120,6 +137,27 @@ make_recording() {
     media_render "$new/$path" "$front" "$rear" "$fps" "$secs" "$sound" "$srt"
 }
 
+# make_pair FRONT REAR SECONDS GPS OFFSET: a two-camera recording split into
+# its front file (picture, sound) and its rear file (picture).
+make_pair() {
+    local front_path=$1 rear_path=$2 secs=$3 gps=$4 offset=$5
+    local key=${front_path//\//_} start
+    start=$(recid_of "$front_path")
+    local -a extra=(--mode drive --offset "$offset" --truth "$work/$key")
+    [ "$gps" = sidecars ] && extra+=(--camera-sidecars "$new/${front_path%F.*}")
+    mkdir -p "$new/$(dirname "$front_path")" "$new/$(dirname "$rear_path")"
+    media_telemetry "$work/$key.srt" "$secs" "$start" "${extra[@]}"
+    media_render "$work/$key.both.mp4" "$front" "$rear" "$fps" "$secs" aac -
+    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$work/$key.both.mp4" -map 0:v:0 -map 0:a \
+        -c copy -map_metadata -1 -fflags +bitexact -f mp4 "$new/$front_path" || return 1
+    ffmpeg -nostdin -hide_banner -loglevel error -y -i "$work/$key.both.mp4" -map 0:v:1 \
+        -c copy -map_metadata -1 -fflags +bitexact -f mp4 "$new/$rear_path" || return 1
+    if [ "$gps" = blocks ]; then
+        perl "$here/make-freegps.pl" --mp4 "$new/$front_path" --truth "$work/$key" --start "$start" \
+            --layout split --void 0
+    fi
+}
+
 # Two recordings at a time keep both cores busy; each ffmpeg run is short and
 # spends part of its time starting up.
 jobs_running=0
@@ -135,6 +173,16 @@ spawn() {
 for row in "${listed[@]}"; do
     read -r path _ _ secs mode offset bump <<<"$row"
     spawn "$path" "$secs" "$mode" "$offset" "$bump"
+done
+for row in "${paired[@]}"; do
+    IFS='|' read -r front_path rear_path rest <<<"$row"
+    read -r _ _ secs gps offset <<<"$rest"
+    if [ "$jobs_running" -ge 2 ]; then
+        wait -n || media_fail "make-demo-card: a recording failed"
+        jobs_running=$((jobs_running - 1))
+    fi
+    make_pair "$front_path" "$rear_path" "$secs" "$gps" "$offset" &
+    jobs_running=$((jobs_running + 1))
 done
 for row in "${unlisted[@]}"; do
     path=${row%%|*}
@@ -161,12 +209,26 @@ done
     echo "# Demo card made by scripts/make-demo-card.sh; paths relative to the card root."
     echo "# Tab-separated. Listed recordings in RecId order, as the recording list shows them:"
     echo "# listed	path	layout	kind	recid	seconds	distance_m (- without a text track)"
+    {
     for row in "${listed[@]}"; do
         read -r path layout kind secs mode _ <<<"$row"
         dist=-
         [ "$mode" = - ] || dist=$(cat "$work/${path//\//_}.route.txt")
         printf 'listed\t%s\t%s\t%s\t%s\t%s\t%s\n' "$path" "$layout" "$kind" "$(recid_of "$path")" "$secs" "$dist"
-    done | sort -t "$(printf '\t')" -k5,5
+    done
+    for row in "${paired[@]}"; do
+        IFS='|' read -r front_path _ rest <<<"$row"
+        read -r layout kind secs _ <<<"$rest"
+        printf 'listed\t%s\t%s\t%s\t%s\t%s\t%s\n' "$front_path" "$layout" "$kind" "$(recid_of "$front_path")" \
+            "$secs" "$(cat "$work/${front_path//\//_}.route.txt")"
+    done
+    } | sort -t "$(printf '\t')" -k5,5
+    echo "# The rear file of each listed front file of a camera that writes a file per camera:"
+    echo "# paired	front path	rear path"
+    for row in "${paired[@]}"; do
+        IFS='|' read -r front_path rear_path _ <<<"$row"
+        printf 'paired\t%s\t%s\n' "$front_path" "$rear_path"
+    done
     echo "# Present on the card but never listed:"
     echo "# unlisted	path	reason"
     for row in "${unlisted[@]}"; do

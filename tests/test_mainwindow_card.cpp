@@ -59,8 +59,10 @@ namespace {
 constexpr int kFirstLine = 0;    // H260112_074501_N.mp4, 15 s, driving
 constexpr int kSecondLine = 1;   // 260112_075103_I0.MP4, 12 s
 constexpr int kLastAviLine = 19; // AVI/20260117_094500_E0.AVI, 10 s
-constexpr int kLastLine = 20;    // ARCHIVE_2026_JAN/H260118_101010_N.mp4, 10 s
-constexpr int kCardRecordings = 21;
+constexpr int kArchiveLine = 20; // ARCHIVE_2026_JAN/H260118_101010_N.mp4, 10 s
+// CAM3/DCIM/Event/2026_0119_081500_0001F.MP4 with its rear file, 12 s
+constexpr int kLastLine = 22;
+constexpr int kCardRecordings = 23;
 const QString kFirstFile = QStringLiteral("H260112_074501_N.mp4");
 
 class CardTest : public talvo::test::DemoCardTest
@@ -110,7 +112,7 @@ TEST_F(CardTest, ListsTheCardInTheLongListWithItsScrollBar)
     EXPECT_TRUE(dlg().recordingList()->isVisible());
     EXPECT_EQ(list()->controlId(), CRecListDlg::IDC_LIST_SCROLLED);
     EXPECT_EQ(list()->count(), kCardRecordings);
-    EXPECT_TRUE(list()->verticalScrollBar()->isVisible()) << "21 lines do not fit in 234 pixels";
+    EXPECT_TRUE(list()->verticalScrollBar()->isVisible()) << "23 lines do not fit in 234 pixels";
     EXPECT_EQ(list()->lineText(kFirstLine), QStringLiteral("026.01.12 - 07h45m01s"));
     EXPECT_EQ(dlg().playOrder().size(), kCardRecordings);
     EXPECT_EQ(dlg().currentListIndex(), -1);
@@ -145,12 +147,16 @@ TEST_F(CardTest, TheEndOpensTheNextRecordingAndTheLastReturnsToTheList)
     EXPECT_EQ(dlg().duration(), 10) << "an AVI recording has its duration too";
     h.ClickButton(IDC_NEXT_STEP);
     h.ClickButton(IDC_NEXT_STEP);
-    ASSERT_TRUE(h.WaitFor([&] { return dlg().currentListIndex() == kLastLine; }, 10000));
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().currentListIndex() == kArchiveLine; }, 10000));
     ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing; }));
     EXPECT_EQ(list()->lineData(kLastAviLine), kLineOrdinary);
-    EXPECT_EQ(list()->lineData(kLastLine), kLineOpen);
-    EXPECT_EQ(list()->selectedLine(), kLastLine);
+    EXPECT_EQ(list()->lineData(kArchiveLine), kLineOpen);
+    EXPECT_EQ(list()->selectedLine(), kArchiveLine);
 
+    // The last line (both files of a camera with a file per camera) ends into the list.
+    Open(kLastLine);
+    EXPECT_TRUE(dlg().hasTwoVideoStreams());
+    EXPECT_EQ(dlg().duration(), 12);
     h.ClickButton(IDC_NEXT_STEP);
     h.ClickButton(IDC_NEXT_STEP);
     ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::FolderOpen; }, 10000));

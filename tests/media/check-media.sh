@@ -75,7 +75,8 @@ check_discoverer() {
 }
 
 # Reads every picture (or every keyframe) of every video stream back and
-# checks its frame-index strip and camera swatch.
+# checks its frame-index strip and camera swatch: the first stream is the front
+# camera's (red) unless FIRST_SWATCH says otherwise, the others the rear's.
 check_frames() {
     local file=$1 want=$2 secs=$3 which=$4 item kind size fps v=0 problems
     local -a skip=()
@@ -86,7 +87,7 @@ check_frames() {
         problems=$(ffmpeg -nostdin -v error "${skip[@]}" -i "$file" -map "0:v:$v" \
                        -vf crop=256:32:0:0 -fps_mode passthrough -f rawvideo -pix_fmt rgb24 - |
                    perl -e "$frame_check" "$((fps * secs))" "$([ "$which" = key ] && echo "$fps" || echo 1)" \
-                       "$([ "$v" = 0 ] && echo red || echo blue)" 2>&1)
+                       "$([ "$v" = 0 ] && echo "${FIRST_SWATCH:-red}" || echo blue)" 2>&1)
         [ -z "$problems" ] || fail "$file video $v: $problems"
         v=$((v + 1))
     done
@@ -279,15 +280,17 @@ for row in "${media_table[@]}"; do
 done
 
 # The card: its tree is walked with the catalogue's own rules (names of 20 or
-# 22 characters, folders of at most 16 characters, three levels deep), and
-# what that finds must be exactly what MANIFEST.txt lists.
+# 22 characters and the names of cameras with a file per camera, a rear file
+# beside its front file being part of that recording; folders of at most 16
+# characters, three levels deep), and what that finds must be exactly what
+# MANIFEST.txt lists.
 card_check='
     use strict;
     use warnings;
     my ($root) = @ARGV;
     my @bad;
     open my $mf, "<", "$root/MANIFEST.txt" or do { print "MANIFEST.txt is missing"; exit };
-    my (@listed, @unlisted, @settings);
+    my (@listed, @unlisted, @settings, @paired);
     while (<$mf>) {
         chomp;
         next if /^#/;
@@ -295,16 +298,27 @@ card_check='
         push @listed, [@f[1 .. 6]] if $f[0] eq "listed";
         push @unlisted, [@f[1 .. 2]] if $f[0] eq "unlisted";
         push @settings, [@f[1 .. 2]] if $f[0] eq "setting";
+        push @paired, [@f[1 .. 2]] if $f[0] eq "paired";
     }
+    # Cameras with a file per camera: "YYYYMMDD_HHMMSS_KC" and "YYYY_MMDD_HHMMSS_NNNNC", C the
+    # camera (F front, R rear, I interior).
+    my $per_camera_e = qr/^\d{8}_\d{6}_[A-Z]([FRI])\.(mp4|MP4)$/;
+    my $per_camera_f = qr/^\d{4}_\d{4}_\d{6}_\d{4}([FRI])\.(mp4|MP4)$/;
 
     sub accepted {
         my ($n) = @_;
         my $l = length $n;
+        return 1 if $n =~ $per_camera_f;
         return $l == 20 ? $n =~ /\.mp4|\.MP4/ : $l == 22 ? $n =~ /\.mp4|\.MP4|\.avi|\.AVI/ : 0;
     }
     sub parse {
-        my ($n) = @_;
+        my ($n, $folder) = @_;
         my %b = (I => "Constant", E => "Event", P => "Parking", M => "Parking");
+        if ($n =~ $per_camera_f) {
+            my $k = $folder =~ /event/i ? "Event" : $folder =~ /park/i ? "Parking" : "Constant";
+            return ("F", $k, substr($n, 2, 2) . substr($n, 5, 4) . substr($n, 10, 6));
+        }
+        return ("E", $b{substr $n, 16, 1} // "Constant", substr($n, 2, 6) . substr($n, 9, 6)) if $n =~ $per_camera_e;
         if (length $n == 20 && $n =~ /^H/) {
             my %a = (N => "Constant", E => "Event", P => "Parking");
             return ("A", $a{substr $n, 15, 1} // "Constant", substr($n, 1, 6) . substr($n, 8, 6));
@@ -324,7 +338,11 @@ card_check='
             if (-d "$root/$path") {
                 walk($path, $depth + 1) if length $e <= 16 && $depth < 3;
             } elsif (accepted($e)) {
-                $found{$path} = 1;
+                # A rear or interior file whose front file is beside it is that recording'"'"'s.
+                my $front = $e;
+                my $camera = $e =~ $per_camera_e || $e =~ $per_camera_f ? $1 : "";
+                $front =~ s/[RI](\.(mp4|MP4))$/F$1/;
+                $found{$path} = 1 unless $camera =~ /^[RI]$/ && -f ($rel eq "" ? "$root/$front" : "$root/$rel/$front");
             }
         }
     }
@@ -337,8 +355,9 @@ card_check='
     my $prev = "";
     for my $r (@listed) {
         my ($path, $layout, $kind, $id) = @$r;
-        my $name = (split m{/}, $path)[-1];
-        my @p = parse($name);
+        my @parts = split m{/}, $path;
+        my $name = pop @parts;
+        my @p = parse($name, @parts ? $parts[-1] : "");
         push @bad, "$path is layout $p[0], kind $p[1], RecId $p[2]; MANIFEST.txt says $layout, $kind, $id"
             if "@p" ne "$layout $kind $id";
         push @bad, "MANIFEST.txt is not in RecId order at $path" if $id le $prev;
@@ -351,7 +370,12 @@ card_check='
         $depths{$depth}++;
     }
     push @bad, scalar(@listed) . " recordings listed, fewer than 14" if @listed < 14;
-    push @bad, "no layout $_ recording" for grep { !$layouts{$_} } qw(A B C D);
+    push @bad, "no layout $_ recording" for grep { !$layouts{$_} } qw(A B C D E F);
+    my %listed_paths = map { $_->[0] => 1 } @listed;
+    for my $p (@paired) {
+        push @bad, "$p->[0] is paired but not listed" unless $listed_paths{$p->[0]};
+        push @bad, "$p->[1] is missing" unless -f "$root/$p->[1]";
+    }
     push @bad, "no $_ recording" for grep { !$kinds{$_} } qw(Constant Event Parking);
     push @bad, "no listed recording at depth $_" for grep { !$depths{$_} } 0 .. 3;
 
@@ -400,15 +424,28 @@ card_check='
     }
     print join("; ", @bad);
     print "\n";
-    print join("\n", map { join "|", @$_[0, 2, 3, 4, 5] } @listed), "\n";
+    print join("\n", map { join "|", @$_[0 .. 5] } @listed), "\n";
+    print join("\n", map { "$_->[1]|rear|-|-|-|-" } @paired), "\n";
 '
 
 if [ -n "$card" ]; then
     out=$(perl -e "$card_check" "$card")
     problems=$(head -n 1 <<<"$out")
     [ -z "$problems" ] || fail "card: $problems"
-    while IFS='|' read -r path kind recid secs dist; do
+    declare -A card_seconds=()
+    while IFS='|' read -r path layout kind recid secs dist; do
         [ -n "$path" ] || continue
+        case $layout in
+            E | F)
+                # A front file: picture and sound; its positions are beside it or in its blocks.
+                card_seconds[${path%F.*}]=$secs
+                check_recording "$card/$path" "video/h264/640x360/15 audio/aac" "$secs" all -
+                continue ;;
+            rear)
+                FIRST_SWATCH=blue check_recording "$card/$path" "video/h264/320x240/15" \
+                    "${card_seconds[${path%R.*}]}" all -
+                continue ;;
+        esac
         case $path in
             *.avi|*.AVI)
                 check_recording "$card/$path" "video/h264/640x360/15 video/h264/320x240/15 audio/pcm_s16le" "$secs" all - ;;
