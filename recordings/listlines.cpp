@@ -10,9 +10,12 @@ using PiecePositions = std::array<qsizetype, 6>;
 constexpr PiecePositions kLayoutA = {1, 3, 5, 8, 10, 12};
 constexpr PiecePositions kLayoutB = {0, 2, 4, 7, 9, 11};
 constexpr PiecePositions kLayoutCD = {2, 4, 6, 9, 11, 13};
+// "YYYY_MMDD_HHMMSS_NNNNC", a camera with a file per camera and a file counter.
+constexpr PiecePositions kLayoutCounted = {2, 5, 7, 10, 12, 14};
 
 constexpr qsizetype kShortStem = 16;
 constexpr qsizetype kLongStem = 18;
+constexpr qsizetype kCountedStem = 22;
 
 } // namespace
 
@@ -24,6 +27,8 @@ QString RecordingLineText(const RecordingEntry& entry, int languageIndex)
         at = stem.front() == u'H' ? kLayoutA : kLayoutB;
     else if (stem.size() == kLongStem)
         at = kLayoutCD;
+    else if (stem.size() == kCountedStem && stem[4] == u'_' && stem[9] == u'_' && stem[16] == u'_')
+        at = kLayoutCounted;
     else
         return stem;
     const auto piece = [&](int i) {

@@ -26,6 +26,10 @@ TEST(ListLines, TextForEveryStemForm)
         {u"H000101_235901_P.mp4", nullptr, {}, kLanguageEnglish, u"200.01.01 - 23h59m01s"},
         {u"20130512_142233_IF.MP4", nullptr, {}, kLanguageEnglish, u"013.05.12 - 14h22m33s"},
         {u"20991231_000000_EF.avi", nullptr, {}, kLanguageKorean, u"199.12.31 - 00시00분00초"},
+        // A camera with a file per camera and a file counter; its kind is its folder's.
+        {nullptr, u"2026_0119_081500_0001F", RecordingKind::Event, kLanguageEnglish, u"126.01.19 - 08h15m00s"},
+        {nullptr, u"2026_0119_081500_0001R", RecordingKind::Constant, kLanguageKorean, u"026.01.19 - 08시15분00초"},
+        {nullptr, u"2026-0119-081500-0001F", RecordingKind::Constant, kLanguageEnglish, u"2026-0119-081500-0001F"},
         // The stem is cut by position only, whatever characters sit there.
         {nullptr, u"ab3456789012345z", RecordingKind::Parking, kLanguageEnglish, u"2ab.34.56 - 89h01m23s"},
         // Any other length is the line text as it is.

@@ -75,6 +75,7 @@ TEST_F(CamerasTest, EachMomentIsOneLineWhoseCamerasPlayInStep)
     CIconListBox* list = dlg().recordingList()->visibleList();
     ASSERT_EQ(list->count(), 2) << "four files, two moments";
     EXPECT_EQ(list->lineText(0), QStringLiteral("026.01.14 - 08h30m12s"));
+    EXPECT_EQ(list->lineText(1), QStringLiteral("026.01.14 - 08h30m12s")) << "a name with a counter too";
     for (const int line : {0, 1}) {
         SCOPED_TRACE(line);
         h.DoubleClickLine(line);
