@@ -13,6 +13,8 @@ packages=(
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-plugins-base-apps gstreamer1.0-x
+    # clip export: the H.264 encoder
+    gstreamer1.0-plugins-ugly
     # telemetry track reader
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     # info database

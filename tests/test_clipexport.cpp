@@ -1,0 +1,190 @@
+// Clip export: the picture layouts, the clip's sentences, and clips written from the generated
+// recordings (frame numbers and camera swatches burned in) read back frame by frame.
+#include "capture/clipexport.h"
+#include "filesizelimit.h"
+#include "mediafiles.h"
+#include "recordings/recordingtelemetry.h"
+#include "recordings/telemetrysample.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using talvo::test::FrameIndexOf;
+using talvo::test::MediaPath;
+using talvo::test::RunFfmpeg;
+
+namespace {
+
+constexpr int kFps = 30;
+
+TEST(ClipLayout, EachPictureLayoutPlacesTheCameras)
+{
+    const QSize size(640, 360);
+    const ClipLayout front = LayoutClip(ClipPicture::FrontOnly, size, true);
+    EXPECT_EQ(front.front, QRect(0, 0, 640, 360));
+    EXPECT_FALSE(front.rear.isValid());
+
+    const ClipLayout inset = LayoutClip(ClipPicture::RearInset, size, true);
+    EXPECT_EQ(inset.front, QRect(0, 0, 640, 360));
+    EXPECT_EQ(inset.rear.right(), 640 - 16 - 1) << "in the bottom right corner, off the edge";
+    EXPECT_EQ(inset.rear.bottom(), 360 - 16 - 1);
+    EXPECT_NEAR(double(inset.rear.width()) / inset.rear.height(), 640.0 / 360, 0.05);
+    const ClipLayout square = LayoutClip(ClipPicture::RearInset, size, true, QSize(320, 240));
+    EXPECT_NEAR(double(square.rear.width()) / square.rear.height(), 4.0 / 3, 0.05) << "the rear camera's shape";
+    EXPECT_EQ(square.rear.bottom(), 360 - 16 - 1);
+
+    const ClipLayout sides = LayoutClip(ClipPicture::SideBySide, size, true);
+    EXPECT_EQ(sides.front, QRect(0, 90, 320, 180));
+    EXPECT_EQ(sides.rear, QRect(320, 90, 320, 180));
+
+    // Without a rear camera every layout is the front alone.
+    for (const ClipPicture picture : {ClipPicture::RearInset, ClipPicture::SideBySide}) {
+        const ClipLayout alone = LayoutClip(picture, size, false);
+        EXPECT_EQ(alone.front, QRect(0, 0, 640, 360));
+        EXPECT_FALSE(alone.rear.isValid());
+    }
+}
+
+TEST(ClipSentences, ReadBackToTheSamePositionsAndSpeeds)
+{
+    TelemetryTables tables;
+    tables.duration = 3;
+    tables.gps = {{37.5, 126.9}, {-37.50012, -126.90034}, {0, 0}, {37.5, 126.9}};
+    tables.speed = {0, 47, 0, 199};
+    const QDateTime start(QDate(2026, 1, 14), QTime(8, 30, 12), Qt::UTC);
+    const QStringList sentences = ClipSentences(tables, start, 1, 3);
+    ASSERT_EQ(sentences.size(), 3);
+    EXPECT_TRUE(sentences[0].startsWith(QStringLiteral("$GPRMC,083013.000,A,")));
+    const auto first = DecodeGprmc(sentences[0]);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NEAR(first->latitude, -37.50012, 1e-5);
+    EXPECT_NEAR(first->longitude, -126.90034, 1e-5);
+    EXPECT_EQ(first->speedKmh, 47);
+    EXPECT_TRUE(sentences[1].contains(QStringLiteral(",V,"))) << "a second without a position is void";
+    EXPECT_EQ(DecodeGprmc(sentences[2])->speedKmh, 199);
+}
+
+class ClipExportTest : public testing::Test
+{
+protected:
+    ClipRequest Request(const char* media, qint64 startMs, qint64 endMs)
+    {
+        ClipRequest request;
+        request.frontPath = MediaPath(media);
+        request.hasRear = true;
+        request.startMs = startMs;
+        request.endMs = endMs;
+        request.frontSize = QSize(640, 360);
+        request.rearSize = QSize(320, 240);
+        request.outputPath = m_dir.filePath(QStringLiteral("clip.mp4"));
+        request.tables = ReadRecordingTelemetry(request.frontPath);
+        request.start = QDateTime(QDate(2026, 1, 14), QTime(8, 30, 12));
+        return request;
+    }
+
+    // Runs the export to its end; the reason when it failed.
+    QString Export(ClipExporter& exporter, const ClipRequest& request)
+    {
+        QString reason;
+        bool done = false;
+        QObject::connect(&exporter, &ClipExporter::finished, [&] { done = true; });
+        QObject::connect(&exporter, &ClipExporter::failed, [&](const QString& text) {
+            reason = text.isEmpty() ? QStringLiteral("failed") : text;
+            done = true;
+        });
+        if (!exporter.start(request))
+            return exporter.errorText();
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done ? reason : QStringLiteral("timed out");
+    }
+
+    // The clip's frame at `seconds`, as a picture.
+    QImage FrameAt(const QString& clip, double seconds)
+    {
+        const QString png = m_dir.filePath(QStringLiteral("frame.png"));
+        if (!RunFfmpeg({QStringLiteral("-i"), clip, QStringLiteral("-ss"), QString::number(seconds, 'f', 3),
+                        QStringLiteral("-frames:v"), QStringLiteral("1"), png}))
+            return {};
+        return QImage(png);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ClipExportTest, ARangeWithTheRearInsetHoldsTheRangesFramesAndTelemetry)
+{
+    ClipExporter exporter;
+    const ClipRequest request = Request("drive.mp4", 5000, 8000);
+    ASSERT_EQ(Export(exporter, request), QString());
+    ASSERT_TRUE(QFile::exists(request.outputPath));
+    EXPECT_FALSE(QFile::exists(ClipExporter::TemporaryPathFor(request.outputPath)));
+
+    // Its length is the range's, within a frame.
+    const RecordingTrack track = ReadRecordingTrack(request.outputPath);
+    EXPECT_NEAR(track.durationMs, 3000, 1000 / kFps + 1);
+
+    // A frame in the middle is the recording's frame there; the rear camera's picture (its blue
+    // swatch) sits in the bottom right corner.
+    const QImage middle = FrameAt(request.outputPath, 1.5);
+    ASSERT_FALSE(middle.isNull());
+    EXPECT_NEAR(FrameIndexOf(middle), 5 * kFps + 45, 1);
+    // The swatch: 32 x 16 pixels at (0, 16) of the rear camera's 320 x 240.
+    const ClipLayout layout = LayoutClip(ClipPicture::RearInset, QSize(640, 360), true, QSize(320, 240));
+    const QPoint swatch = layout.rear.topLeft() + QPoint(16 * layout.rear.width() / 320, 24 * layout.rear.height() / 240);
+    EXPECT_GT(qBlue(middle.pixel(swatch)), 150);
+    EXPECT_LT(qRed(middle.pixel(swatch)), 100);
+
+    // Its text track gives the recording's positions and speeds for its seconds.
+    ASSERT_GE(track.tables.duration, 3);
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(second);
+        const GeoPoint source = request.tables.gps[static_cast<std::size_t>(5 + second)];
+        EXPECT_NEAR(track.tables.gps[static_cast<std::size_t>(second)].latitude, source.latitude, 1e-5);
+        EXPECT_NEAR(track.tables.gps[static_cast<std::size_t>(second)].longitude, source.longitude, 1e-5);
+        EXPECT_EQ(track.tables.speed[static_cast<std::size_t>(second)],
+                  request.tables.speed[static_cast<std::size_t>(5 + second)]);
+    }
+}
+
+TEST_F(ClipExportTest, CancelAndAFullDiskLeaveNoFileAndTheTargetAsItWas)
+{
+    const ClipRequest request = Request("drive.mp4", 0, 30000);
+    {
+        QFile existing(request.outputPath);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("an earlier clip");
+    }
+    ClipExporter exporter;
+    bool cancelled = false;
+    QObject::connect(&exporter, &ClipExporter::cancelled, [&] { cancelled = true; });
+    ASSERT_TRUE(exporter.start(request));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    exporter.cancel();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(exporter.isRunning());
+    EXPECT_FALSE(QFile::exists(ClipExporter::TemporaryPathFor(request.outputPath)));
+
+    {
+        const talvo::test::FileSizeLimit limit(64 * 1024);
+        ClipExporter full;
+        EXPECT_NE(Export(full, request), QString()) << "a full disk is reported";
+    }
+    EXPECT_FALSE(QFile::exists(ClipExporter::TemporaryPathFor(request.outputPath)));
+    QFile existing(request.outputPath);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("an earlier clip"));
+}
+
+} // namespace
