@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace talvo;
 using talvo::test::FrameIndexOf;
 using talvo::test::MediaPath;
@@ -153,6 +155,77 @@ TEST_F(ClipExportTest, ARangeWithTheRearInsetHoldsTheRangesFramesAndTelemetry)
         EXPECT_EQ(track.tables.speed[static_cast<std::size_t>(second)],
                   request.tables.speed[static_cast<std::size_t>(5 + second)]);
     }
+}
+
+// Peak signal-to-noise ratio of two pictures over the rows above `bottom`, in dB.
+double Psnr(const QImage& a, const QImage& b, int bottom)
+{
+    double squares = 0;
+    qint64 count = 0;
+    for (int y = 0; y < bottom; ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                squares += d * d;
+                ++count;
+            }
+        }
+    }
+    return squares == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (squares / count));
+}
+
+TEST_F(ClipExportTest, TheFrontAloneKeepsThePictureAndTheBandFollowsTheSpeed)
+{
+    ClipExporter exporter;
+    ClipRequest request = Request("drive.mp4", 0, 30000);
+    request.picture = ClipPicture::FrontOnly;
+    request.overlays = {false, true, false, false}; // the speed alone
+    ASSERT_EQ(Export(exporter, request), QString());
+
+    // Outside the band along the bottom, a frame is the recording's front picture.
+    const QImage clip = FrameAt(request.outputPath, 12.5);
+    const QString source = m_dir.filePath(QStringLiteral("source.png"));
+    ASSERT_TRUE(RunFfmpeg({QStringLiteral("-i"), request.frontPath, QStringLiteral("-map"), QStringLiteral("0:v:0"),
+                           QStringLiteral("-ss"), QStringLiteral("12.5"), QStringLiteral("-frames:v"),
+                           QStringLiteral("1"), source}));
+    const QImage original(source);
+    ASSERT_EQ(clip.size(), original.size());
+    const int band = 360 - 27;
+    EXPECT_GE(Psnr(clip, original, band), 35.0);
+
+    // The band shows each second's speed: alike for two seconds of one speed, not for two of
+    // different speeds.
+    const auto bandAt = [&](int second) {
+        return FrameAt(request.outputPath, second + 0.5).copy(0, band, 640, 27);
+    };
+    const auto kmh = [&](int second) { return request.tables.speed[static_cast<std::size_t>(second)]; };
+    int same = -1;
+    int other = -1;
+    for (int second = 3; second < 29 && (same < 0 || other < 0); ++second) {
+        if (same < 0 && kmh(second) == kmh(second + 1))
+            same = second;
+        if (other < 0 && kmh(second) / 10 != kmh(second + 1) / 10)
+            other = second;
+    }
+    ASSERT_GE(same, 0);
+    ASSERT_GE(other, 0);
+    // The text is the band's only light: the picture behind it is darkened.
+    const auto textDifference = [](const QImage& a, const QImage& b) {
+        int text = 0;
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const bool inA = qGray(a.pixel(x, y)) > 200;
+                const bool inB = qGray(b.pixel(x, y)) > 200;
+                text += inA || inB ? 1 : 0;
+                differing += inA != inB ? 1 : 0;
+            }
+        }
+        return text == 0 ? 1.0 : double(differing) / text;
+    };
+    EXPECT_LT(textDifference(bandAt(same), bandAt(same + 1)), 0.1) << "seconds " << same << ", " << same + 1;
+    EXPECT_GT(textDifference(bandAt(other), bandAt(other + 1)), 0.2) << "seconds " << other << ", " << other + 1;
 }
 
 TEST_F(ClipExportTest, CancelAndAFullDiskLeaveNoFileAndTheTargetAsItWas)
