@@ -58,6 +58,7 @@ CCorvaneDlg::CCorvaneDlg(const AppPaths& paths, QWidget* parent)
     connect(&m_tripRoute, &TripRouteReader::routeRead, this, &CCorvaneDlg::ShowTripRoute);
     connect(&m_session, &PlaybackSession::playbackError, this, &CCorvaneDlg::OnPlaybackError);
     connect(&m_session, &PlaybackSession::bookmarksChanged, this, &CCorvaneDlg::UpdateBookmarkButtons);
+    connect(&m_session, &PlaybackSession::rangeChanged, this, &CCorvaneDlg::ShowRangeMarks);
     // The window itself holds the keyboard focus (no control shows a focus mark), so the keys of
     // the transport reach it wherever the pointer is.
     setFocusPolicy(Qt::StrongFocus);

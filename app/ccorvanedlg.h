@@ -111,6 +111,8 @@ public:
     void OnAbout();
     // The recording on a line of the list: its GPS track saved as GPX or KML.
     void OnExportTrack(int line);
+    // The open recording (the line given must be it): a clip of it, in the export dialog.
+    void OnExportVideo(int line);
     void OnMemo();
     int UpdateMemo(const QString& text) override;
     // The start of a capture or print job: nothing while another one's busy time runs; else the
@@ -222,6 +224,13 @@ public:
     void OnFullScreen() override;
     void SwitchFullScreenCamera() override { m_videos.SwitchFullScreenCamera(); }
     bool isPauseButtonShown() const override { return m_ui.isPauseShown(); }
+    // I and O: the clip range's start or end at the second shown; Escape: no range.
+    void MarkRange(bool end) override;
+    void ClearRange() override { m_session.clearRange(); }
+    // Ctrl+Shift+E: the export dialog for the open recording.
+    void ExportVideo() override;
+    // The range marks on the seek bar, from the session's range.
+    void ShowRangeMarks();
 
     // ---- IGraphOwner ----
     int MainGraphState() const override { return EngineState(); }

@@ -8,8 +8,10 @@
 #include "app/mainlayout.h"
 #include "app/printjob.h"
 #include "app/trackexportcommand.h"
+#include "app/videoexportcommand.h"
 #include "recordings/creclistdlg.h"
 #include "skin/cmsgboxdlg.h"
+#include "skin/cmysliderctrl.h"
 
 using namespace talvo;
 using namespace talvo::layout;
@@ -142,6 +144,43 @@ void CCorvaneDlg::OnPrint()
     if (!BeginBusyJob(kPrintBusyMs))
         return;
     m_print->Start();
+}
+
+void CCorvaneDlg::MarkRange(bool end)
+{
+    // Where the player is (or is going, while a seek settles): the second the readout shows.
+    const int second = PositionSeconds();
+    if (end)
+        m_session.markRangeEnd(second);
+    else
+        m_session.markRangeStart(second);
+}
+
+void CCorvaneDlg::ShowRangeMarks()
+{
+    const std::vector<int>& positions = m_session.tables().seekBar;
+    const auto positionOf = [&positions](int second) {
+        return second >= 0 && static_cast<std::size_t>(second) < positions.size()
+                   ? positions[static_cast<std::size_t>(second)]
+                   : -1;
+    };
+    m_ui.seekSlider->SetRangeMarks(positionOf(m_session.rangeStart()), positionOf(m_session.rangeEnd()));
+}
+
+void CCorvaneDlg::ExportVideo()
+{
+    if (m_busy || loadDialog() || !isRecordingShown() || isFullScreenShown())
+        return;
+    // The dialog is modal: playing pauses under it, as under the track export's.
+    StoreEngineState();
+    ExportVideoOf(*this);
+    ResumeIfWasRunning();
+}
+
+void CCorvaneDlg::OnExportVideo(int line)
+{
+    if (line == m_session.currentLine())
+        ExportVideo();
 }
 
 void CCorvaneDlg::OnExportTrack(int line)

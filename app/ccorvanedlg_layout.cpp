@@ -42,6 +42,7 @@ void CCorvaneDlg::BuildChildWindows()
     m_recList = new CRecListDlg(this, this);
     m_recList->setGeometry(kRecordingListRect);
     connect(m_recList, &CRecListDlg::trackExportRequested, this, &CCorvaneDlg::OnExportTrack);
+    connect(m_recList, &CRecListDlg::videoExportRequested, this, &CCorvaneDlg::OnExportVideo);
 
     // The window's own surface is made before the map windows exist. Made after, it would count
     // their browser views as its own and draw itself through OpenGL: on a machine without a

@@ -55,6 +55,7 @@ void CCorvaneDlg::OnRecordingOpened()
     m_ui.buttons[IDC_MEMO]->setEnabled(true);
     m_ui.memoDisplay->SetEditText(m_session.memo());
     ShowDriveSummary();
+    ShowRangeMarks();
 
     if (m_speedStep == kNormalSpeedStep && m_ui.buttons[IDC_NORMAL_SPEED]->isVisible())
         OnNormalSpeed();
@@ -95,6 +96,7 @@ void CCorvaneDlg::OnRecordingTakenOver(int fromLine, int line)
     m_ui.buttons[IDC_MEMO]->setEnabled(true);
     m_ui.memoDisplay->SetEditText(m_session.memo());
     ShowDriveSummary();
+    ShowRangeMarks();
     UpdateBookmarkButtons();
     RefreshGraph();
     ShowPositionAt(0);

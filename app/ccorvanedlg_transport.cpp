@@ -132,6 +132,7 @@ void CCorvaneDlg::CloseRecording()
 {
     m_waitCursor.Set(false);
     m_session.close();
+    ShowRangeMarks();
     m_videos.fullScreen()->hide();
 }
 

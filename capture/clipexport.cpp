@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kKnotsPerKmh = 1 / 1.852;
 constexpr int kTickMs = 200;
+constexpr int kStartTimeoutMs = 15000;
 constexpr double kInsetWidth = 0.32; // of the clip's width
 constexpr int kInsetMargin = 16;
 // Constant quality: the picture stays close to the recording's (35 dB and more) at a size near
@@ -58,6 +59,25 @@ QString WithChecksum(const QString& body)
 GstElement* Make(const char* factory, const char* name = nullptr)
 {
     return gst_element_factory_make(factory, name);
+}
+
+// The streams of a recording's container, as its header lists them.
+std::vector<StreamInfo> StreamsOf(const QString& path)
+{
+    TextSampleReader reader;
+    return reader.open(path) ? reader.streams() : std::vector<StreamInfo>{};
+}
+
+// A decodebin's output goes to `next` once the decoder is found.
+void LinkWhenDecoded(GstElement* decode, GstElement* next)
+{
+    g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* decoded, gpointer sinkElement) {
+                         GstPad* sinkPad = gst_element_get_static_pad(GST_ELEMENT(sinkElement), "sink");
+                         if (!gst_pad_is_linked(sinkPad))
+                             gst_pad_link(decoded, sinkPad);
+                         gst_object_unref(sinkPad);
+                     }),
+                     next);
 }
 
 } // namespace
@@ -132,6 +152,13 @@ ClipExporter::ClipExporter(QObject* parent)
 {
     m_tick.setInterval(kTickMs);
     connect(&m_tick, &QTimer::timeout, this, &ClipExporter::onTick);
+    // A stream that never reaches its decoder would leave the export waiting for ever.
+    m_startTimeout.setSingleShot(true);
+    m_startTimeout.setInterval(kStartTimeoutMs);
+    connect(&m_startTimeout, &QTimer::timeout, this, [this] {
+        if (m_pipeline && !m_seeked)
+            onError(QStringLiteral("The recording could not be read."));
+    });
 }
 
 ClipExporter::~ClipExporter()
@@ -193,6 +220,7 @@ bool ClipExporter::start(const ClipRequest& request)
     }
     m_clock.start();
     m_tick.start();
+    m_startTimeout.start();
     if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         m_error = QStringLiteral("The export could not start.");
         teardown();
@@ -275,9 +303,27 @@ bool ClipExporter::build()
     gst_bus_set_sync_handler(bus, reinterpret_cast<GstBusSyncHandler>(&ClipExporter::onBusMessage), this, nullptr);
     gst_object_unref(bus);
 
-    if (!addSource(m_request.frontPath, "front"))
+    // Every chain is in place before the pipeline starts: a demuxer's pad is only linked to its
+    // queue when it comes. (Elements added while the pipeline changes state can fail to follow.)
+    const std::vector<StreamInfo> front = StreamsOf(m_request.frontPath);
+    const int frontVideos = static_cast<int>(
+        std::count_if(front.begin(), front.end(), [](const StreamInfo& s) { return s.kind == StreamInfo::Video; }));
+    if (frontVideos == 0) {
+        m_error = QStringLiteral("The recording has no picture.");
         return false;
-    if (!m_request.rearPath.isEmpty() && m_layout.rear.isValid() && !addSource(m_request.rearPath, "rear"))
+    }
+    if (!addSource(m_request.frontPath, "front") || !addVideoChain("front/video_0", m_layout.front, false))
+        return false;
+    if (m_layout.rear.isValid()) {
+        if (!m_request.rearPath.isEmpty()) {
+            if (!addSource(m_request.rearPath, "rear") || !addVideoChain("rear/video_0", m_layout.rear, true))
+                return false;
+        } else if (frontVideos > 1 && !addVideoChain("front/video_1", m_layout.rear, true)) {
+            return false;
+        }
+    }
+    if (std::any_of(front.begin(), front.end(), [](const StreamInfo& s) { return s.kind == StreamInfo::Audio; }) &&
+        !addSoundChain("front/audio_0"))
         return false;
     return true;
 }
@@ -304,8 +350,10 @@ bool ClipExporter::addSource(const QString& path, const char* name)
                          QMetaObject::invokeMethod(
                              exporter,
                              [exporter, generation] {
-                                 if (generation == exporter->m_generation.load())
+                                 if (generation == exporter->m_generation.load()) {
+                                     ++exporter->m_demuxersReady;
                                      exporter->onPrerolled();
+                                 }
                              },
                              Qt::QueuedConnection);
                      }),
@@ -313,30 +361,31 @@ bool ClipExporter::addSource(const QString& path, const char* name)
     return true;
 }
 
-// Runs on the demuxer's thread.
+// Runs on the demuxer's thread: the stream's chain is there already.
 void ClipExporter::linkDemuxedPad(GstElement* demux, GstPad* pad)
 {
-    const bool rearFile = qstrcmp(GST_ELEMENT_NAME(demux), "rear") == 0;
     gchar* padName = gst_pad_get_name(pad);
-    const QByteArray name(padName);
+    const QByteArray key = QByteArray(GST_ELEMENT_NAME(demux)) + '/' + padName;
     g_free(padName);
-    if (name == "video_0" && !rearFile) {
-        addVideoChain(pad, m_layout.front, false);
-    } else if ((name == "video_1" && !rearFile && m_request.rearPath.isEmpty()) || (name == "video_0" && rearFile)) {
-        if (m_layout.rear.isValid())
-            addVideoChain(pad, m_layout.rear, true);
-    } else if (name == "audio_0" && !rearFile) {
-        addSoundChain(pad);
-    }
+    GstElement* queue = gst_bin_get_by_name(GST_BIN(m_pipeline), key.constData());
+    if (!queue)
+        return; // a stream the clip does not take (the text track, a third camera)
+    GstPad* queueIn = gst_element_get_static_pad(queue, "sink");
+    if (!gst_pad_is_linked(queueIn))
+        gst_pad_link(pad, queueIn);
+    gst_object_unref(queueIn);
+    gst_object_unref(queue);
 }
 
-bool ClipExporter::addVideoChain(GstPad* pad, const QRect& place, bool repeatAfterEnd)
+bool ClipExporter::addVideoChain(const char* stream, const QRect& place, bool repeatAfterEnd)
 {
-    GstElement* queue = Make("queue");
+    GstElement* queue = Make("queue", stream);
     GstElement* decode = Make("decodebin");
     GstElement* convert = Make("videoconvert");
-    if (!queue || !decode || !convert)
+    if (!queue || !decode || !convert) {
+        m_error = QStringLiteral("The export pipeline could not be built.");
         return false;
+    }
     gst_bin_add_many(GST_BIN(m_pipeline), queue, decode, convert, nullptr);
     GstPad* compositorPad = gst_element_request_pad_simple(m_compositor, "sink_%u");
     g_object_set(compositorPad, "xpos", place.x(), "ypos", place.y(), "width", place.width(), "height",
@@ -346,32 +395,24 @@ bool ClipExporter::addVideoChain(GstPad* pad, const QRect& place, bool repeatAft
     gst_pad_link(convertOut, compositorPad);
     gst_object_unref(convertOut);
     gst_object_unref(compositorPad);
-    g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* decoded, gpointer sinkElement) {
-                         GstPad* sinkPad = gst_element_get_static_pad(GST_ELEMENT(sinkElement), "sink");
-                         if (!gst_pad_is_linked(sinkPad))
-                             gst_pad_link(decoded, sinkPad);
-                         gst_object_unref(sinkPad);
-                     }),
-                     convert);
+    LinkWhenDecoded(decode, convert);
+    announceDecoded(decode);
     gst_element_link(queue, decode);
-    GstPad* queueIn = gst_element_get_static_pad(queue, "sink");
-    const bool linked = gst_pad_link(pad, queueIn) == GST_PAD_LINK_OK;
-    gst_object_unref(queueIn);
-    for (GstElement* element : {convert, decode, queue})
-        gst_element_sync_state_with_parent(element);
-    return linked;
+    return true;
 }
 
-bool ClipExporter::addSoundChain(GstPad* pad)
+bool ClipExporter::addSoundChain(const char* stream)
 {
-    GstElement* queue = Make("queue");
+    GstElement* queue = Make("queue", stream);
     GstElement* decode = Make("decodebin");
     GstElement* convert = Make("audioconvert");
     GstElement* resample = Make("audioresample");
     GstElement* encoder = Make("avenc_aac");
     GstElement* encoded = Make("queue");
-    if (!queue || !decode || !convert || !resample || !encoder || !encoded)
+    if (!queue || !decode || !convert || !resample || !encoder || !encoded) {
+        m_error = QStringLiteral("The export pipeline could not be built.");
         return false;
+    }
     gst_bin_add_many(GST_BIN(m_pipeline), queue, decode, convert, resample, encoder, encoded, nullptr);
     gst_element_link_many(convert, resample, encoder, encoded, nullptr);
     gst_element_link_pads(encoded, "src", m_muxer, "audio_%u");
@@ -384,32 +425,43 @@ bool ClipExporter::addSoundChain(GstPad* pad)
         },
         m_overlay.get(), nullptr);
     gst_object_unref(sound);
-    g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* decoded, gpointer sinkElement) {
-                         GstPad* sinkPad = gst_element_get_static_pad(GST_ELEMENT(sinkElement), "sink");
-                         if (!gst_pad_is_linked(sinkPad))
-                             gst_pad_link(decoded, sinkPad);
-                         gst_object_unref(sinkPad);
-                     }),
-                     convert);
+    LinkWhenDecoded(decode, convert);
+    announceDecoded(decode);
     gst_element_link(queue, decode);
-    GstPad* queueIn = gst_element_get_static_pad(queue, "sink");
-    const bool linked = gst_pad_link(pad, queueIn) == GST_PAD_LINK_OK;
-    gst_object_unref(queueIn);
-    for (GstElement* element : {encoded, encoder, resample, convert, decode, queue})
-        gst_element_sync_state_with_parent(element);
-    m_hasSound = linked;
-    return linked;
+    m_hasSound = true;
+    return true;
+}
+
+void ClipExporter::announceDecoded(GstElement* decode)
+{
+    ++m_chains;
+    g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad*, gpointer self) {
+                         auto* exporter = static_cast<ClipExporter*>(self);
+                         const int generation = exporter->m_generation.load();
+                         QMetaObject::invokeMethod(
+                             exporter,
+                             [exporter, generation] {
+                                 if (generation == exporter->m_generation.load()) {
+                                     ++exporter->m_chainsDecoded;
+                                     exporter->onPrerolled();
+                                 }
+                             },
+                             Qt::QueuedConnection);
+                     }),
+                     this);
 }
 
 void ClipExporter::onPrerolled()
 {
-    // Each demuxer tells when it has all its streams; the range is sought once, after the last.
+    // The range is sought once every demuxer has all its streams and every stream its decoder:
+    // a seek's flush while a decoder is still being plugged in would make it fail.
     if (!m_pipeline || m_seeked)
         return;
     const int demuxers = m_request.rearPath.isEmpty() || !m_layout.rear.isValid() ? 1 : 2;
-    if (++m_demuxersReady < demuxers)
+    if (m_demuxersReady < demuxers || m_chainsDecoded < m_chains)
         return;
     m_seeked = true;
+    m_startTimeout.stop();
     // To the demuxers themselves: the muxer downstream takes no seek, so the pipeline's own
     // would be refused.
     bool sent = true;
@@ -506,7 +558,8 @@ void ClipExporter::teardown()
     gst_object_unref(m_pipeline);
     m_pipeline = nullptr;
     m_compositor = m_muxer = m_sentences = nullptr;
-    m_demuxersReady = 0;
+    m_demuxersReady = m_chains = m_chainsDecoded = 0;
+    m_startTimeout.stop();
 }
 
 int ClipExporter::onBusMessage(GstBus*, GstMessage* message, void* self)

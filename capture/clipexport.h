@@ -110,9 +110,13 @@ private:
     bool build();
     bool addSource(const QString& path, const char* name);
     void linkDemuxedPad(GstElement* demux, GstPad* pad);
-    bool addVideoChain(GstPad* pad, const QRect& place, bool repeatAfterEnd);
-    bool addSoundChain(GstPad* pad);
+    // The chains of a stream ("front/video_0": the demuxer's name and its pad's), their queue
+    // named after it.
+    bool addVideoChain(const char* stream, const QRect& place, bool repeatAfterEnd);
+    bool addSoundChain(const char* stream);
     void pushSentences();
+    // Counts the chain in, and tells onPrerolled() when its decoder is in place.
+    void announceDecoded(GstElement* decode);
     void onPrerolled();
     void onEnded();
     void onError(const QString& text);
@@ -132,6 +136,9 @@ private:
     bool m_hasSound = false;
     bool m_seeked = false; // the range's seek has gone out
     int m_demuxersReady = 0;
+    int m_chains = 0;        // streams the clip takes
+    int m_chainsDecoded = 0; // of those, the ones whose decoder is in place
+    QTimer m_startTimeout;
     std::atomic<int> m_generation{0};
     QTimer m_tick;
     QElapsedTimer m_clock;

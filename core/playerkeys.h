@@ -1,5 +1,6 @@
 #pragma once
-// The player keys (Space, Enter, Escape, 1 and 2, "." and ",") and the commands they run: one
+// The player keys (Space, Enter, Escape, 1 and 2, "." and ",", I and O, Ctrl+Shift+E) and the
+// commands they run: one
 // dispatcher for every window of the viewer, so that a key does the same wherever the focus is.
 // The main window implements the commands; tests use fakes.
 
@@ -25,6 +26,11 @@ public:
     virtual void ToggleMirror(int camera) = 0; // camera 1 or 2
     // Paused: the recording shown one frame on (1) or back (-1).
     virtual void StepFrame(int frames) = 0;
+    // The clip range of the open recording: its start (or end) at the second shown, or no range.
+    virtual void MarkRange(bool end) { (void)end; }
+    virtual void ClearRange() {}
+    // The export dialog for the open recording.
+    virtual void ExportVideo() {}
 
     // "." steps a frame on, "," a frame back: true when key was one of them (and is used up).
     bool StepFrameKey(int key)
@@ -45,10 +51,11 @@ public:
     }
 
     // The player keys, the same in every window: Space pauses or plays, Enter goes to full screen
-    // or there switches camera, Escape leaves full screen (those three while a recording is
-    // shown), 1 and 2 of the main block (not the keypad's) mirror a camera, "." and "," step
-    // frames. True when the key was one of them (and is used up, so that no control takes it as
-    // its own: a list would search for the line starting with it).
+    // or there switches camera, Escape leaves full screen or else clears the clip range, I and O
+    // mark the range's start and end, Ctrl+Shift+E exports it (those while a recording is shown),
+    // 1 and 2 of the main block (not the keypad's) mirror a camera, "." and "," step frames. True
+    // when the key was one of them (and is used up, so that no control takes it as its own: a
+    // list would search for the line starting with it).
     bool RunPlayerKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const bool shown = isRecordingShown();
@@ -67,6 +74,21 @@ public:
         case Qt::Key_Escape:
             if (shown && isFullScreenShown())
                 OnFullScreen();
+            else if (shown)
+                ClearRange();
+            return true;
+        case Qt::Key_I:
+        case Qt::Key_O:
+            if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            if (shown)
+                MarkRange(key == Qt::Key_O);
+            return true;
+        case Qt::Key_E:
+            if ((modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != (Qt::ControlModifier | Qt::ShiftModifier))
+                return false;
+            if (shown)
+                ExportVideo();
             return true;
         case Qt::Key_1:
         case Qt::Key_2:

@@ -95,6 +95,29 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"%1 값이 올바르지 않습니다.\n다음 중 하나를 입력하십시오: %2", u"The value of %1 is not valid.\nEnter one of: %2", u"The value of %1 is not valid.\nEnter one of: %2", u"The value of %1 is not valid.\nEnter one of: %2", u""}}, // C84
     {{u"날짜가 올바르지 않습니다.\nYYYY / MM / DD 형식으로 입력하십시오 (2000년 - 2099년).", u"The date is not valid.\nEnter it as YYYY / MM / DD (2000 to 2099).", u"The date is not valid.\nEnter it as YYYY / MM / DD (2000 to 2099).", u"The date is not valid.\nEnter it as YYYY / MM / DD (2000 to 2099).", u""}}, // C85
     {{u"시간이 올바르지 않습니다.\nHH : MM : SS 형식으로 입력하십시오.", u"The time is not valid.\nEnter it as HH : MM : SS.", u"The time is not valid.\nEnter it as HH : MM : SS.", u"The time is not valid.\nEnter it as HH : MM : SS.", u""}}, // C86
+    {{u"동영상 내보내기...", u"Export Video...", u"Export Video...", u"Export Video...", u""}}, // C87
+    {{u"시작", u"Start", u"Start", u"Start", u""}}, // C88
+    {{u"끝", u"End", u"End", u"End", u""}}, // C89
+    {{u"화면", u"Picture", u"Picture", u"Picture", u""}}, // C90
+    {{u"전방 카메라만", u"Front camera only", u"Front camera only", u"Front camera only", u""}}, // C91
+    {{u"전방과 작은 후방 화면", u"Front with the rear inset", u"Front with the rear inset", u"Front with the rear inset", u""}}, // C92
+    {{u"전방과 후방 나란히", u"Front and rear side by side", u"Front and rear side by side", u"Front and rear side by side", u""}}, // C93
+    {{u"화면에 표시", u"Shown in the picture", u"Shown in the picture", u"Shown in the picture", u""}}, // C94
+    {{u"날짜와 시간", u"Date and time", u"Date and time", u"Date and time", u""}}, // C95
+    {{u"속도", u"Speed", u"Speed", u"Speed", u""}}, // C96
+    {{u"위도와 경도", u"Latitude and longitude", u"Latitude and longitude", u"Latitude and longitude", u""}}, // C97
+    {{u"충격 수준", u"G-force level", u"G-force level", u"G-force level", u""}}, // C98
+    {{u"크기", u"Size", u"Size", u"Size", u""}}, // C99
+    {{u"녹화된 크기 (%1 x %2)", u"As recorded (%1 x %2)", u"As recorded (%1 x %2)", u"As recorded (%1 x %2)", u""}}, // C100
+    {{u"파일", u"File", u"File", u"File", u""}}, // C101
+    {{u"찾아보기...", u"Browse...", u"Browse...", u"Browse...", u""}}, // C102
+    {{u"내보내기", u"Export", u"Export", u"Export", u""}}, // C103
+    {{u"취소", u"Cancel", u"Cancel", u"Cancel", u""}}, // C104
+    {{u"남은 시간 %1", u"Time left %1", u"Time left %1", u"Time left %1", u""}}, // C105
+    {{u"동영상을 저장했습니다:", u"The clip was saved:", u"The clip was saved:", u"The clip was saved:", u""}}, // C106
+    {{u"동영상을 저장하지 못했습니다:", u"The clip could not be saved:", u"The clip could not be saved:", u"The clip could not be saved:", u""}}, // C107
+    {{u"MP4 동영상 (*.mp4)", u"MP4 video (*.mp4)", u"MP4 video (*.mp4)", u"MP4 video (*.mp4)", u""}}, // C108
+    {{u"구간이 비어 있습니다.\n끝을 시작보다 뒤로 정하십시오.", u"The range is empty.\nSet its end after its start.", u"The range is empty.\nSet its end after its start.", u"The range is empty.\nSet its end after its start.", u""}}, // C109
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

@@ -111,6 +111,29 @@ enum class Label : int
     InvalidSettingValue,        // C84, %1 = the item's name, %2 = the values it takes
     InvalidSettingDate,         // C85
     InvalidSettingTime,         // C86
+    ExportVideo,                // C87, the list's menu entry and the export dialog's title
+    ClipStart,                  // C88
+    ClipEnd,                    // C89
+    ClipPicture,                // C90
+    ClipFrontOnly,              // C91
+    ClipRearInset,              // C92
+    ClipSideBySide,             // C93
+    ClipOverlays,               // C94
+    ClipDateTime,               // C95
+    ClipSpeed,                  // C96
+    ClipPosition,               // C97
+    ClipGForce,                 // C98
+    ClipSize,                   // C99
+    ClipSizeRecorded,           // C100, %1 x %2 = the front camera's picture size
+    ClipFile,                   // C101
+    ClipBrowse,                 // C102
+    ClipExport,                 // C103, the dialog's button that starts the export
+    ClipCancel,                 // C104
+    ClipTimeLeft,               // C105, %1 = minutes:seconds
+    ClipSaved,                  // C106, followed by the file
+    ClipNotSaved,               // C107, followed by the reason
+    ClipFilter,                 // C108, a save dialog filter: the pattern in brackets stays
+    ClipEmptyRange,             // C109
     Count
 };
 

@@ -204,10 +204,17 @@ void CRecListDlg::OnContextMenu(CIconListBox* list, const QPoint& position)
     QMenu menu(list);
     menu.setFont(list->font());
     menu.setStyleSheet(kMenuStyle);
-    const QAction* exportTrack =
-        menu.addAction(LabelText(Label::ExportTrack, m_owner->ownerLook().languageIndex));
-    if (menu.exec(list->viewport()->mapToGlobal(position)) == exportTrack)
+    const int language = m_owner->ownerLook().languageIndex;
+    const QAction* exportTrack = menu.addAction(LabelText(Label::ExportTrack, language));
+    // A clip is cut from the recording open in the window.
+    QAction* exportVideo = menu.addAction(LabelText(Label::ExportVideo, language));
+    exportVideo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    exportVideo->setEnabled(list->lineData(line) == kLineOpen);
+    const QAction* chosen = menu.exec(list->viewport()->mapToGlobal(position));
+    if (chosen == exportTrack)
         emit trackExportRequested(line);
+    else if (chosen == exportVideo)
+        emit videoExportRequested(line);
 }
 
 bool CRecListDlg::eventFilter(QObject* watched, QEvent* event)
@@ -220,6 +227,12 @@ bool CRecListDlg::eventFilter(QObject* watched, QEvent* event)
 
 bool CRecListDlg::HandleKey(QKeyEvent* event)
 {
+    if (event->key() == kExportTrackKey && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        const int line = m_visible->selectedLine();
+        if (line >= 0 && m_visible->lineData(line) == kLineOpen)
+            emit videoExportRequested(line);
+        return true;
+    }
     if (event->key() == kExportTrackKey && event->modifiers() == Qt::ControlModifier) {
         const int line = m_visible->selectedLine();
         if (line >= 0 && !m_visible->lineText(line).isEmpty())

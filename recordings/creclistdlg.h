@@ -83,6 +83,8 @@ signals:
     // The user asked for the GPS track of the recording on this line of the visible list (never
     // the placeholder) to be exported.
     void trackExportRequested(int line);
+    // A clip of the recording on the line (the open one) is asked for.
+    void videoExportRequested(int line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

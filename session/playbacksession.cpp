@@ -182,6 +182,7 @@ void PlaybackSession::takeData(RecordingData data)
     m_tables = std::move(data.tables);
     m_marks = std::move(data.marks);
     m_memo = std::move(data.memo);
+    m_rangeStart = m_rangeEnd = -1;
 }
 
 void PlaybackSession::clearRecordingData()
@@ -189,6 +190,35 @@ void PlaybackSession::clearRecordingData()
     m_tables = TelemetryTables();
     m_marks.clear();
     m_memo.clear();
+    m_rangeStart = m_rangeEnd = -1;
+}
+
+void PlaybackSession::markRangeStart(int second)
+{
+    if (m_phase == Phase::Closed || second < 0 || second > std::max(m_tables.duration, 0))
+        return;
+    m_rangeStart = second;
+    if (m_rangeEnd >= 0 && m_rangeEnd <= second)
+        m_rangeEnd = -1;
+    emit rangeChanged();
+}
+
+void PlaybackSession::markRangeEnd(int second)
+{
+    if (m_phase == Phase::Closed || second < 0 || second > std::max(m_tables.duration, 0))
+        return;
+    m_rangeEnd = second;
+    if (m_rangeStart >= second)
+        m_rangeStart = -1;
+    emit rangeChanged();
+}
+
+void PlaybackSession::clearRange()
+{
+    if (m_rangeStart < 0 && m_rangeEnd < 0)
+        return;
+    m_rangeStart = m_rangeEnd = -1;
+    emit rangeChanged();
 }
 
 void PlaybackSession::close()

@@ -86,6 +86,15 @@ public:
     bool isOpen() const { return m_phase == Phase::Open; }
     // The open recording's file; empty without one.
     const QString& path() const { return m_path; }
+    // The rear camera's file of its own; empty when the rear camera is in path() or missing.
+    const QString& rearPath() const { return m_rearPath; }
+    // The catalogue entry of the open recording; nullptr without one.
+    const RecordingEntry* openEntry() const
+    {
+        return m_recordingNumber >= 0 && static_cast<std::size_t>(m_recordingNumber) < m_catalogue.size()
+                   ? &m_catalogue[static_cast<std::size_t>(m_recordingNumber)]
+                   : nullptr;
+    }
     // Cameras the open recording shows (1 or 2); 0 without one.
     int videoStreamCount() const;
 
@@ -133,6 +142,15 @@ public:
     bool insertBookmark(int second);
     bool deleteBookmark(int second);
     bool updateMemo(const QString& text);
+
+    // ---- the clip range of the open recording (for an export), in whole seconds ----
+    // -1 for a mark not set. A start at or after the end drops the end, an end at or before the
+    // start drops the start; a recording opened or taken over starts without marks.
+    int rangeStart() const { return m_rangeStart; }
+    int rangeEnd() const { return m_rangeEnd; }
+    void markRangeStart(int second);
+    void markRangeEnd(int second);
+    void clearRange();
 
     // ---- full screen ----
     // The full-screen player takes over at the main player's position, opened on first use for
@@ -182,6 +200,7 @@ signals:
     void playbackError(const QString& reason);
     void bookmarksChanged();
     void memoChanged(const QString& memo);
+    void rangeChanged();
 
 private:
     // The data a recording brings along: the tables, the memo and the bookmarks.
@@ -279,6 +298,8 @@ private:
     bool m_endReported = false;
 
     TelemetryTables m_tables;
+    int m_rangeStart = -1;
+    int m_rangeEnd = -1;
     std::unique_ptr<InfoDatabase> m_info = std::make_unique<InfoDatabase>();
     std::vector<std::uint8_t> m_marks;
     QString m_memo;

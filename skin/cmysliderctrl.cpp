@@ -19,6 +19,9 @@ constexpr int kRowPastMark = 3;
 constexpr int kThumbDisabled = 0;
 constexpr int kThumbNormal = 1;
 constexpr int kThumbDragging = 2;
+// A clip range: an amber band along the track between two amber ticks.
+const QColor kRangeBand(255, 176, 0, 110);
+const QColor kRangeMark(255, 176, 0);
 
 } // namespace
 
@@ -96,6 +99,15 @@ void CMySliderCtrl::SetMark(int v)
 {
     m_markValue = v;
     m_markPx = (v - m_rangeMin) * m_trackLength / Span() + m_thumbWidth / 2 + 1;
+}
+
+void CMySliderCtrl::SetRangeMarks(int start, int end)
+{
+    if (start == m_rangeMarkStart && end == m_rangeMarkEnd)
+        return;
+    m_rangeMarkStart = start;
+    m_rangeMarkEnd = end;
+    update();
 }
 
 void CMySliderCtrl::setPosition(int position)
@@ -277,6 +289,20 @@ void CMySliderCtrl::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, RenderedChannel());
+    if (m_rangeMarkStart >= 0 || m_rangeMarkEnd >= 0) {
+        // Where a value's thumb would be centred.
+        const auto px = [this](int value) {
+            const qint64 left = qint64(m_trackLength) * (value - m_rangeMin) / Span();
+            return int(std::clamp<qint64>(left, 0, m_trackLength)) + m_thumbWidth / 2;
+        };
+        const int from = px(m_rangeMarkStart >= 0 ? m_rangeMarkStart : m_rangeMin);
+        const int to = px(m_rangeMarkEnd >= 0 ? m_rangeMarkEnd : m_rangeMax);
+        painter.fillRect(QRect(from, m_height / 3, std::max(to - from, 1), m_height / 3), kRangeBand);
+        for (const int value : {m_rangeMarkStart, m_rangeMarkEnd}) {
+            if (value >= 0)
+                painter.fillRect(QRect(px(value) - 1, 0, 2, m_height), kRangeMark);
+        }
+    }
     const int thumb = !m_enabled ? kThumbDisabled : m_dragging ? kThumbDragging : kThumbNormal;
     painter.drawPixmap(thumbLeft(), 0, m_thumbs[thumb]);
 }

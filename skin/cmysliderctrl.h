@@ -39,6 +39,11 @@ public:
     void SetPos(int v);
     // A level mark; the owner repaints.
     void SetMark(int v);
+    // The marks of a range the user chose on the track (a clip to export), in slider values; -1
+    // for a mark not set. Drawn over the channel, under the thumb.
+    void SetRangeMarks(int start, int end);
+    int rangeMarkStart() const { return m_rangeMarkStart; }
+    int rangeMarkEnd() const { return m_rangeMarkEnd; }
 
     // The owner reads and writes the position and the enabled flag directly. A position outside
     // the range is kept, and its thumb drawn at the nearer end of the track.
@@ -109,6 +114,8 @@ private:
     int m_selectionEndPx = 0;
     int m_markValue = 0;
     int m_markPx = 0;
+    int m_rangeMarkStart = -1;
+    int m_rangeMarkEnd = -1;
     int m_position = 0;
     int m_positionAtPress = 0;
     int m_dragOffset = 0;
