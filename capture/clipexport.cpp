@@ -144,6 +144,7 @@ QStringList ClipSentences(const TelemetryTables& tables, const QDateTime& start,
 struct ClipExporter::Overlay
 {
     ClipOverlayPainter painter;
+    qint64 rangeStartMs = 0;
     std::atomic<bool> seeked{false};
 };
 
@@ -211,6 +212,7 @@ bool ClipExporter::start(const ClipRequest& request)
     QFile::remove(m_temporary);
     m_overlay = std::make_unique<Overlay>();
     m_overlay->painter.setup(request.overlays, request.tables, request.start, m_layout.size);
+    m_overlay->rangeStartMs = request.startMs;
     m_hasSound = false;
     m_seeked = false;
     if (!build()) {
@@ -279,19 +281,20 @@ bool ClipExporter::build()
                 return GST_PAD_PROBE_DROP;
             GstBuffer* buffer = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
             GST_PAD_PROBE_INFO_DATA(info) = buffer;
+            // The clip's own time (running time, 0 at the range's start; the composed picture's
+            // segment need not carry the recording's times), placed in the recording.
             GstEvent* segmentEvent = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
-            guint64 streamTime = GST_BUFFER_PTS(buffer);
+            guint64 clipTime = GST_BUFFER_PTS(buffer);
             if (segmentEvent) {
                 const GstSegment* segment = nullptr;
                 gst_event_parse_segment(segmentEvent, &segment);
-                streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+                clipTime = gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
                 gst_event_unref(segmentEvent);
             }
+            const qint64 clipMs = GST_CLOCK_TIME_IS_VALID(clipTime) ? static_cast<qint64>(clipTime / GST_MSECOND) : 0;
             GstMapInfo map;
             if (gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
-                overlay->painter.paint(map.data, GST_CLOCK_TIME_IS_VALID(streamTime)
-                                                     ? static_cast<qint64>(streamTime / GST_MSECOND)
-                                                     : 0);
+                overlay->painter.paint(map.data, overlay->rangeStartMs + clipMs);
                 gst_buffer_unmap(buffer, &map);
             }
             return GST_PAD_PROBE_OK;

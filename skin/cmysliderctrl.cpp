@@ -19,9 +19,9 @@ constexpr int kRowPastMark = 3;
 constexpr int kThumbDisabled = 0;
 constexpr int kThumbNormal = 1;
 constexpr int kThumbDragging = 2;
-// A clip range: an amber band along the track between two amber ticks.
-const QColor kRangeBand(255, 176, 0, 110);
-const QColor kRangeMark(255, 176, 0);
+// A clip range: a light band along the (amber) track between two white ticks.
+const QColor kRangeBand(255, 255, 255, 90);
+const QColor kRangeMark(255, 255, 255);
 
 } // namespace
 

@@ -195,22 +195,10 @@ TEST_F(ClipExportTest, TheFrontAloneKeepsThePictureAndTheBandFollowsTheSpeed)
     EXPECT_GE(Psnr(clip, original, band), 35.0);
 
     // The band shows each second's speed: alike for two seconds of one speed, not for two of
-    // different speeds.
-    const auto bandAt = [&](int second) {
-        return FrameAt(request.outputPath, second + 0.5).copy(0, band, 640, 27);
+    // different speeds. The text is the band's only light: the picture behind it is darkened.
+    const auto bandAt = [&](const QString& file, double seconds) {
+        return FrameAt(file, seconds).copy(0, band, 640, 27);
     };
-    const auto kmh = [&](int second) { return request.tables.speed[static_cast<std::size_t>(second)]; };
-    int same = -1;
-    int other = -1;
-    for (int second = 3; second < 29 && (same < 0 || other < 0); ++second) {
-        if (same < 0 && kmh(second) == kmh(second + 1))
-            same = second;
-        if (other < 0 && kmh(second) / 10 != kmh(second + 1) / 10)
-            other = second;
-    }
-    ASSERT_GE(same, 0);
-    ASSERT_GE(other, 0);
-    // The text is the band's only light: the picture behind it is darkened.
     const auto textDifference = [](const QImage& a, const QImage& b) {
         int text = 0;
         int differing = 0;
@@ -224,8 +212,31 @@ TEST_F(ClipExportTest, TheFrontAloneKeepsThePictureAndTheBandFollowsTheSpeed)
         }
         return text == 0 ? 1.0 : double(differing) / text;
     };
-    EXPECT_LT(textDifference(bandAt(same), bandAt(same + 1)), 0.1) << "seconds " << same << ", " << same + 1;
-    EXPECT_GT(textDifference(bandAt(other), bandAt(other + 1)), 0.2) << "seconds " << other << ", " << other + 1;
+    const auto kmh = [&](int second) { return request.tables.speed[static_cast<std::size_t>(second)]; };
+    int same = -1;
+    int other = -1;
+    for (int second = 3; second < 29 && (same < 0 || other < 0); ++second) {
+        if (same < 0 && kmh(second) == kmh(second + 1))
+            same = second;
+        if (other < 0 && kmh(second) / 10 != kmh(second + 1) / 10)
+            other = second;
+    }
+    ASSERT_GE(same, 0);
+    ASSERT_GE(other, 0);
+    const QString whole = request.outputPath;
+    EXPECT_LT(textDifference(bandAt(whole, same + 0.5), bandAt(whole, same + 1.5)), 0.1)
+        << "seconds " << same << ", " << same + 1;
+    EXPECT_GT(textDifference(bandAt(whole, other + 0.5), bandAt(whole, other + 1.5)), 0.2)
+        << "seconds " << other << ", " << other + 1;
+
+    // A range from later in the recording shows that second's values, not its own clip time's.
+    ClipExporter later;
+    ClipRequest from = request;
+    from.startMs = other * 1000LL;
+    from.endMs = from.startMs + 3000;
+    from.outputPath = m_dir.filePath(QStringLiteral("later.mp4"));
+    ASSERT_EQ(Export(later, from), QString());
+    EXPECT_LT(textDifference(bandAt(from.outputPath, 1.5), bandAt(whole, other + 1.5)), 0.1);
 }
 
 TEST_F(ClipExportTest, CancelAndAFullDiskLeaveNoFileAndTheTargetAsItWas)
