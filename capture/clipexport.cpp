@@ -68,6 +68,18 @@ std::vector<StreamInfo> StreamsOf(const QString& path)
     return reader.open(path) ? reader.streams() : std::vector<StreamInfo>{};
 }
 
+// Opens the gate at the flush of the range's seek (the only flush an export has): PASS for a
+// buffer of the range, OK for an event, DROP for a buffer from before.
+GstPadProbeReturn RangeGate(GstPadProbeInfo* info, std::atomic<bool>& open)
+{
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+        if (GST_EVENT_TYPE(gst_pad_probe_info_get_event(info)) == GST_EVENT_FLUSH_STOP)
+            open.store(true);
+        return GST_PAD_PROBE_OK;
+    }
+    return open.load() ? GST_PAD_PROBE_PASS : GST_PAD_PROBE_DROP;
+}
+
 // A decodebin's output goes to `next` once the decoder is found.
 void LinkWhenDecoded(GstElement* decode, GstElement* next)
 {
@@ -145,7 +157,12 @@ struct ClipExporter::Overlay
 {
     ClipOverlayPainter painter;
     qint64 rangeStartMs = 0;
-    std::atomic<bool> seeked{false};
+    // Whether the range's data reaches the picture and the sound probes: from the flush of the
+    // range's seek on. Whatever came before it (the first frames the decoders were found with)
+    // is dropped, and nothing of the range is (its first data can come before the seek call
+    // returns).
+    std::atomic<bool> picturesOpen{false};
+    std::atomic<bool> soundOpen{false};
 };
 
 ClipExporter::ClipExporter(QObject* parent)
@@ -172,8 +189,10 @@ ClipExporter::~ClipExporter()
 
 QString ClipExporter::TemporaryPathFor(const QString& outputPath)
 {
+    // Hidden, and still an MP4 by its name, so it can be checked before it takes the target's.
     const QFileInfo target(outputPath);
-    return target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".part"));
+    return target.dir().filePath(QStringLiteral(".") + target.completeBaseName() + QStringLiteral(".part.") +
+                                 (target.suffix().isEmpty() ? QStringLiteral("mp4") : target.suffix()));
 }
 
 bool ClipExporter::start(const ClipRequest& request)
@@ -274,11 +293,11 @@ bool ClipExporter::build()
     // Every picture passes here: dropped before the range is reached, drawn on after.
     GstPad* pictures = gst_element_get_static_pad(caps, "src");
     gst_pad_add_probe(
-        pictures, GST_PAD_PROBE_TYPE_BUFFER,
+        pictures, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
         [](GstPad* pad, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
             auto* overlay = static_cast<Overlay*>(data);
-            if (!overlay->seeked.load())
-                return GST_PAD_PROBE_DROP;
+            if (const auto gate = RangeGate(info, overlay->picturesOpen); gate != GST_PAD_PROBE_PASS)
+                return gate;
             GstBuffer* buffer = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
             GST_PAD_PROBE_INFO_DATA(info) = buffer;
             // The clip's own time (running time, 0 at the range's start; the composed picture's
@@ -422,9 +441,10 @@ bool ClipExporter::addSoundChain(const char* stream)
     // Sound before the range is dropped, as the pictures are.
     GstPad* sound = gst_element_get_static_pad(convert, "sink");
     gst_pad_add_probe(
-        sound, GST_PAD_PROBE_TYPE_BUFFER,
-        [](GstPad*, GstPadProbeInfo*, gpointer data) {
-            return static_cast<Overlay*>(data)->seeked.load() ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+        sound, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) {
+            const GstPadProbeReturn gate = RangeGate(info, static_cast<Overlay*>(data)->soundOpen);
+            return gate == GST_PAD_PROBE_PASS ? GST_PAD_PROBE_OK : gate;
         },
         m_overlay.get(), nullptr);
     gst_object_unref(sound);
@@ -483,7 +503,6 @@ void ClipExporter::onPrerolled()
         onError(QStringLiteral("The recording could not be cut at the range."));
         return;
     }
-    m_overlay->seeked.store(true);
     pushSentences();
 }
 
@@ -521,6 +540,15 @@ void ClipExporter::onTick()
 void ClipExporter::onEnded()
 {
     teardown();
+    // The end of the stream says the muxer is done, not that the clip can be read: a clip that
+    // cannot is a failure, not a clip.
+    TextSampleReader written;
+    if (!written.open(m_temporary) || written.durationMs() <= 0) {
+        QFile::remove(m_temporary);
+        emit failed(QStringLiteral("The clip could not be written completely."));
+        return;
+    }
+    written.close();
     QFile::remove(m_request.outputPath);
     if (!QFile::rename(m_temporary, m_request.outputPath)) {
         QFile::remove(m_temporary);

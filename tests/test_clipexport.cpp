@@ -113,6 +113,7 @@ protected:
     QImage FrameAt(const QString& clip, double seconds)
     {
         const QString png = m_dir.filePath(QStringLiteral("frame.png"));
+        QFile::remove(png); // a time past the last frame writes nothing
         if (!RunFfmpeg({QStringLiteral("-i"), clip, QStringLiteral("-ss"), QString::number(seconds, 'f', 3),
                         QStringLiteral("-frames:v"), QStringLiteral("1"), png}))
             return {};
@@ -237,6 +238,51 @@ TEST_F(ClipExportTest, TheFrontAloneKeepsThePictureAndTheBandFollowsTheSpeed)
     from.outputPath = m_dir.filePath(QStringLiteral("later.mp4"));
     ASSERT_EQ(Export(later, from), QString());
     EXPECT_LT(textDifference(bandAt(from.outputPath, 1.5), bandAt(whole, other + 1.5)), 0.1);
+}
+
+TEST_F(ClipExportTest, SideBySideAt720pAndRangesOfOneSecondAndToTheLastFrame)
+{
+    struct Case
+    {
+        const char* name;
+        ClipPicture picture;
+        QSize size;
+        qint64 startMs, endMs;
+        int firstFrame; // the front camera's frame number at the clip's start
+    };
+    const Case cases[] = {
+        {"side by side, 1280 x 720, one second", ClipPicture::SideBySide, QSize(1280, 720), 10000, 11000, 300},
+        {"rear inset, to the last frame", ClipPicture::RearInset, QSize(), 27000, 30000, 810},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipExporter exporter;
+        ClipRequest request = Request("drive.mp4", c.startMs, c.endMs);
+        request.picture = c.picture;
+        request.size = c.size;
+        request.overlays = {false, false, false, false};
+        ASSERT_EQ(Export(exporter, request), QString());
+        const RecordingTrack track = ReadRecordingTrack(request.outputPath);
+        EXPECT_NEAR(track.durationMs, c.endMs - c.startMs, 1000 / kFps + 1);
+
+        const QSize size = c.size.isEmpty() ? request.frontSize : c.size;
+        const ClipLayout layout = LayoutClip(c.picture, size, true, request.rearSize);
+        const QImage first = FrameAt(request.outputPath, 0);
+        ASSERT_EQ(first.size(), size);
+        EXPECT_NEAR(FrameIndexOf(first.copy(layout.front).scaled(request.frontSize)), c.firstFrame, 1);
+        // The rear camera's picture where the layout puts it, in its own shape.
+        const QRect rear = layout.rear;
+        const int shown = std::min(rear.width(), rear.height() * 4 / 3);
+        const QPoint swatch(rear.x() + (rear.width() - shown) / 2 + shown * 16 / 320, rear.y() + rear.height() * 24 / 240);
+        EXPECT_GT(qBlue(first.pixel(swatch)), 150);
+        EXPECT_LT(qRed(first.pixel(swatch)), 100);
+
+        // The last frame of a range to the end is the recording's last.
+        if (c.endMs == 30000) {
+            const QImage last = FrameAt(request.outputPath, (c.endMs - c.startMs) / 1000.0 - 1.5 / kFps);
+            EXPECT_NEAR(FrameIndexOf(last), 30 * kFps - 1, 1);
+        }
+    }
 }
 
 TEST_F(ClipExportTest, CancelAndAFullDiskLeaveNoFileAndTheTargetAsItWas)
