@@ -23,9 +23,6 @@ constexpr int kTickMs = 200;
 constexpr int kStartTimeoutMs = 15000;
 constexpr double kInsetWidth = 0.32; // of the clip's width
 constexpr int kInsetMargin = 16;
-// Constant quality: the picture stays close to the recording's (35 dB and more) at a size near
-// the camera's own.
-constexpr int kQuality = 20;
 
 QString TwoDigits(int value)
 {
@@ -273,8 +270,8 @@ bool ClipExporter::build()
     g_object_set(caps, "caps", pictureCaps, nullptr);
     gst_caps_unref(pictureCaps);
     gst_util_set_object_arg(G_OBJECT(encoder), "pass", "qual");
-    gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", "veryfast");
-    g_object_set(encoder, "quantizer", guint(kQuality), nullptr);
+    gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", kClipSpeedPreset);
+    g_object_set(encoder, "quantizer", guint(kClipQuality), nullptr);
     g_object_set(m_muxer, "faststart", TRUE, nullptr);
     const QByteArray location = QFile::encodeName(m_temporary);
     g_object_set(sink, "location", location.constData(), "async", FALSE, nullptr);

@@ -27,6 +27,11 @@ typedef struct _GstMessage GstMessage;
 
 namespace talvo {
 
+// The encoder's settings: constant quality, so the picture stays close to the recording's (35 dB
+// and more) at a size near the camera's own.
+constexpr int kClipQuality = 20;
+constexpr char kClipSpeedPreset[] = "veryfast";
+
 // How the cameras share the clip's picture.
 enum class ClipPicture
 {

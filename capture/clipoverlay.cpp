@@ -58,24 +58,34 @@ QStringList ClipOverlayPainter::linesFor(int second, qint64 streamMs) const
     return lines;
 }
 
+const QImage& ClipOverlayPainter::bandOf(int second, qint64 streamMs) const
+{
+    if (second == m_bandSecond && !m_band.isNull())
+        return m_band;
+    m_bandSecond = second;
+    const QStringList lines = linesFor(second, streamMs);
+    const int pixelsHigh = m_font.pixelSize();
+    m_band = QImage(m_size.width(), pixelsHigh * 3 / 2, QImage::Format_ARGB32_Premultiplied);
+    m_band.fill(kBand);
+    QPainter painter(&m_band);
+    painter.setFont(m_font);
+    painter.setPen(kText);
+    painter.drawText(m_band.rect().adjusted(pixelsHigh / 2, 0, -pixelsHigh / 2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     lines.join(QStringLiteral("   ")));
+    return m_band;
+}
+
 void ClipOverlayPainter::paint(uchar* pixels, qint64 streamMs) const
 {
     if (!m_overlays.any() || m_size.isEmpty())
         return;
+    // The date and time change each second, the values each second of the tables: one band a
+    // second, laid over every frame of it.
     const int second = static_cast<int>(streamMs / 1000);
-    const QStringList lines = linesFor(second, streamMs);
-    if (lines.isEmpty())
-        return;
+    const QImage& band = bandOf(second, streamMs);
     QImage frame(pixels, m_size.width(), m_size.height(), m_size.width() * 4, QImage::Format_RGB32);
     QPainter painter(&frame);
-    painter.setFont(m_font);
-    const QString text = lines.join(QStringLiteral("   "));
-    const int pixelsHigh = m_font.pixelSize();
-    const int bandHeight = pixelsHigh * 3 / 2;
-    const QRect band(0, m_size.height() - bandHeight, m_size.width(), bandHeight);
-    painter.fillRect(band, kBand);
-    painter.setPen(kText);
-    painter.drawText(band.adjusted(pixelsHigh / 2, 0, -pixelsHigh / 2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.drawImage(0, m_size.height() - band.height(), band);
 }
 
 } // namespace talvo

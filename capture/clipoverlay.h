@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QSize>
 
 namespace talvo {
@@ -23,11 +24,16 @@ public:
     QStringList linesFor(int second, qint64 streamMs) const;
 
 private:
+    // The band of a second, drawn once and laid over each of its frames.
+    const QImage& bandOf(int second, qint64 streamMs) const;
+
     ClipOverlays m_overlays;
     TelemetryTables m_tables;
     QDateTime m_start;
     QSize m_size;
     QFont m_font;
+    mutable int m_bandSecond = -1;
+    mutable QImage m_band;
 };
 
 } // namespace talvo

@@ -225,9 +225,13 @@ TEST_F(ClipExportTest, TheFrontAloneKeepsThePictureAndTheBandFollowsTheSpeed)
     ASSERT_GE(same, 0);
     ASSERT_GE(other, 0);
     const QString whole = request.outputPath;
-    EXPECT_LT(textDifference(bandAt(whole, same + 0.5), bandAt(whole, same + 1.5)), 0.1)
+    // One text differs from itself by the encoder's noise around the letters (about a tenth of its
+    // pixels), another text in most of them.
+    constexpr double kSameText = 0.3;
+    constexpr double kOtherText = 0.5;
+    EXPECT_LT(textDifference(bandAt(whole, same + 0.5), bandAt(whole, same + 1.5)), kSameText)
         << "seconds " << same << ", " << same + 1;
-    EXPECT_GT(textDifference(bandAt(whole, other + 0.5), bandAt(whole, other + 1.5)), 0.2)
+    EXPECT_GT(textDifference(bandAt(whole, other + 0.5), bandAt(whole, other + 1.5)), kOtherText)
         << "seconds " << other << ", " << other + 1;
 
     // A range from later in the recording shows that second's values, not its own clip time's.
@@ -237,7 +241,8 @@ TEST_F(ClipExportTest, TheFrontAloneKeepsThePictureAndTheBandFollowsTheSpeed)
     from.endMs = from.startMs + 3000;
     from.outputPath = m_dir.filePath(QStringLiteral("later.mp4"));
     ASSERT_EQ(Export(later, from), QString());
-    EXPECT_LT(textDifference(bandAt(from.outputPath, 1.5), bandAt(whole, other + 1.5)), 0.1);
+    EXPECT_LT(textDifference(bandAt(from.outputPath, 1.5), bandAt(whole, other + 1.5)), kSameText);
+    EXPECT_GT(textDifference(bandAt(from.outputPath, 1.5), bandAt(whole, other + 0.5)), kOtherText);
 }
 
 TEST_F(ClipExportTest, SideBySideAt720pAndRangesOfOneSecondAndToTheLastFrame)
