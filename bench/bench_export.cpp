@@ -1,18 +1,21 @@
 // Exporting 60 s of the dual 1080p recording as a clip (front with the rear inset, every overlay,
 // as recorded) against a bare GStreamer pipeline with the same demuxer, decoders, compositor
-// layout and encoder settings, without overlays or a text track, in the same run. Prints the
-// real-time factor of each and, last, our time over the bare pipeline's.
+// layout and encoder settings, without overlays or a text track, in the same run. The ratio is
+// of the processor time each takes (every thread of the process), which other work on a shared
+// machine disturbs far less than the time on the clock; the real-time factors are printed too.
 #include "capture/clipexport.h"
 #include "playback/gstsetup.h"
 #include "recordings/recordingtelemetry.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gst/gst.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,13 +28,29 @@ constexpr double kGoal = 1.1;
 constexpr int kRounds = 3;
 constexpr qint64 kClipMs = 60000;
 
+// Processor time of the whole process so far, in ms.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Clock and processor time of one export.
+struct Cost
+{
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
 QString Media(const char* name)
 {
     return QStringLiteral(TALVO_MEDIA_DIR "/") + QLatin1String(name);
 }
 
-// The bare pipeline: ms to write the clip, or negative on an error.
-double BareMs(const QString& recording, const ClipLayout& layout, const QString& output)
+// The bare pipeline writing the clip; negative times on an error.
+Cost Bare(const QString& recording, const ClipLayout& layout, const QString& output)
 {
     const QString description =
         QStringLiteral(
@@ -65,44 +84,51 @@ double BareMs(const QString& recording, const ClipLayout& layout, const QString&
         std::fprintf(stderr, "bench_export: %s\n", error ? error->message : "no pipeline");
         if (error)
             g_error_free(error);
-        return -1;
+        return {};
     }
     QElapsedTimer clock;
     clock.start();
+    const double cpu = CpuMs();
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
     GstMessage* message = gst_bus_timed_pop_filtered(
         bus, GST_CLOCK_TIME_NONE, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     const bool ok = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-    const double ms = clock.nsecsElapsed() / 1e6;
     if (message)
         gst_message_unref(message);
     gst_object_unref(bus);
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
-    return ok ? ms : -1;
+    // Counted once the pipeline is down, as ours is once the clip is in place.
+    const Cost cost{clock.nsecsElapsed() / 1e6, CpuMs() - cpu};
+    return ok ? cost : Cost{};
 }
 
-// Our export: ms from the start to the clip in place, or negative on a failure.
-double OursMs(const ClipRequest& request)
+// Our export from its start to the clip in place; negative times on a failure.
+Cost Ours(const ClipRequest& request)
 {
     ClipExporter exporter;
-    bool done = false;
     bool ok = false;
-    QObject::connect(&exporter, &ClipExporter::finished, [&] { done = ok = true; });
+    // Waited for asleep: a loop polling for the end would spend a core the export needs.
+    QEventLoop loop;
+    QObject::connect(&exporter, &ClipExporter::finished, [&] {
+        ok = true;
+        loop.quit();
+    });
     QObject::connect(&exporter, &ClipExporter::failed, [&](const QString& reason) {
         std::fprintf(stderr, "bench_export: %s\n", qPrintable(reason));
-        done = true;
+        loop.quit();
     });
     QElapsedTimer clock;
     clock.start();
+    const double cpu = CpuMs();
     if (!exporter.start(request)) {
         std::fprintf(stderr, "bench_export: %s\n", qPrintable(exporter.errorText()));
-        return -1;
+        return {};
     }
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    return ok ? clock.nsecsElapsed() / 1e6 : -1;
+    loop.exec();
+    const Cost cost{clock.nsecsElapsed() / 1e6, CpuMs() - cpu};
+    return ok ? cost : Cost{};
 }
 
 } // namespace
@@ -130,19 +156,25 @@ int main(int argc, char** argv)
     request.outputPath = out.filePath(QStringLiteral("ours.mp4"));
     const ClipLayout layout = LayoutClip(request.picture, request.frontSize, true, request.rearSize);
 
-    double bare = -1;
-    double ours = -1;
+    Cost bare;
+    Cost ours;
+    const auto best = [](Cost& kept, const Cost& run) {
+        kept.wallMs = kept.wallMs < 0 ? run.wallMs : std::min(kept.wallMs, run.wallMs);
+        kept.cpuMs = kept.cpuMs < 0 ? run.cpuMs : std::min(kept.cpuMs, run.cpuMs);
+    };
     for (int round = 0; round < kRounds; ++round) {
-        const double b = BareMs(recording, layout, out.filePath(QStringLiteral("bare.mp4")));
-        const double o = OursMs(request);
-        if (b <= 0 || o <= 0)
+        const Cost b = Bare(recording, layout, out.filePath(QStringLiteral("bare.mp4")));
+        const Cost o = Ours(request);
+        if (b.wallMs <= 0 || o.wallMs <= 0)
             return 1;
-        std::printf("round %d: bare pipeline %.0f ms, ours %.0f ms\n", round + 1, b, o);
-        bare = bare < 0 ? b : std::min(bare, b);
-        ours = ours < 0 ? o : std::min(ours, o);
+        std::printf("round %d: bare pipeline %.0f ms (processor %.0f ms), ours %.0f ms (processor %.0f ms)\n",
+                    round + 1, b.wallMs, b.cpuMs, o.wallMs, o.cpuMs);
+        best(bare, b);
+        best(ours, o);
     }
-    std::printf("real-time factor (clip seconds per second): bare %.2f, ours %.2f\n", kClipMs / bare,
-                kClipMs / ours);
-    std::printf("export: ratio %.3f (goal <= %.1f)\n", ours / bare, kGoal);
+    std::printf("real-time factor (clip seconds per second on the clock): bare %.2f, ours %.2f\n",
+                kClipMs / bare.wallMs, kClipMs / ours.wallMs);
+    std::printf("clock time: ratio %.3f\n", ours.wallMs / bare.wallMs);
+    std::printf("export: ratio %.3f (goal <= %.1f)\n", ours.cpuMs / bare.cpuMs, kGoal);
     return 0;
 }

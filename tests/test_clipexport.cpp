@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -90,23 +92,27 @@ protected:
         return request;
     }
 
-    // Runs the export to its end; the reason when it failed.
+    // Runs the export to its end; the reason when it failed. Waited for asleep: a loop polling
+    // for the end would take a core from the export.
     QString Export(ClipExporter& exporter, const ClipRequest& request)
     {
-        QString reason;
-        bool done = false;
-        QObject::connect(&exporter, &ClipExporter::finished, [&] { done = true; });
-        QObject::connect(&exporter, &ClipExporter::failed, [&](const QString& text) {
+        QString reason = QStringLiteral("timed out");
+        QEventLoop loop;
+        QObject::connect(&exporter, &ClipExporter::finished, &loop, [&] {
+            reason.clear();
+            loop.quit();
+        });
+        QObject::connect(&exporter, &ClipExporter::failed, &loop, [&](const QString& text) {
             reason = text.isEmpty() ? QStringLiteral("failed") : text;
-            done = true;
+            loop.quit();
         });
         if (!exporter.start(request))
             return exporter.errorText();
-        QElapsedTimer clock;
-        clock.start();
-        while (!done && clock.elapsed() < 120000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return done ? reason : QStringLiteral("timed out");
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (exporter.isRunning())
+            exporter.cancel();
+        return reason;
     }
 
     // The clip's frame at `seconds`, as a picture.
