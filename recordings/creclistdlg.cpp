@@ -227,12 +227,6 @@ bool CRecListDlg::eventFilter(QObject* watched, QEvent* event)
 
 bool CRecListDlg::HandleKey(QKeyEvent* event)
 {
-    if (event->key() == kExportTrackKey && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        const int line = m_visible->selectedLine();
-        if (line >= 0 && m_visible->lineData(line) == kLineOpen)
-            emit videoExportRequested(line);
-        return true;
-    }
     if (event->key() == kExportTrackKey && event->modifiers() == Qt::ControlModifier) {
         const int line = m_visible->selectedLine();
         if (line >= 0 && !m_visible->lineText(line).isEmpty())

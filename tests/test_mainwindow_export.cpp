@@ -198,12 +198,15 @@ TEST_F(ExportTest, ALinesMenuExportsItsRecordingAsGpx)
             QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         QDir().mkpath(QStringLiteral(TALVO_MAINWINDOW_SCREENSHOTS));
         EXPECT_TRUE(picture.save(QStringLiteral(TALVO_MAINWINDOW_SCREENSHOTS "/export-menu.png")));
-        if (menu.actions().size() != 1) {
+        // The track of any line; a clip only of the open recording, and none is open.
+        if (menu.actions().size() != 2) {
             ADD_FAILURE() << "the menu has " << menu.actions().size() << " entries";
             menu.close();
             return;
         }
         EXPECT_EQ(menu.actions().front()->text(), label(Label::ExportTrack));
+        EXPECT_EQ(menu.actions().back()->text(), label(Label::ExportVideo));
+        EXPECT_FALSE(menu.actions().back()->isEnabled());
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions().front()).center());
     });
     OnNextFileDialog(&context, [&](QFileDialog& dialog) {

@@ -518,8 +518,11 @@ TEST_F(RecListTest, ALinesMenuAsksForItsTrackWhereTheLineWasClicked)
         bool menuShown = false;
         OnNextMenu(&context, [&](QMenu& menu) {
             menuShown = true;
-            EXPECT_EQ(menu.actions().size(), 1);
+            EXPECT_EQ(menu.actions().size(), 2);
             EXPECT_EQ(menu.actions().front()->text(), LabelText(Label::ExportTrack, kLanguageEnglish));
+            // A clip is only of the open recording: none is open here.
+            EXPECT_EQ(menu.actions().back()->text(), LabelText(Label::ExportVideo, kLanguageEnglish));
+            EXPECT_FALSE(menu.actions().back()->isEnabled());
             EXPECT_TRUE(menu.geometry().adjusted(-2, -2, 2, 2).contains(atOnScreen))
                 << "the menu opens at the pointer";
             if (c.choose)
@@ -551,7 +554,8 @@ TEST_F(RecListTest, CtrlEAsksForTheSelectedLinesTrack)
     const Case cases[] = {
         {"Ctrl+E", 2, Qt::ControlModifier, {2}, false},
         {"E alone (the list's search for a line)", 2, Qt::NoModifier, {}, false},
-        {"Ctrl+Shift+E", 2, Qt::ControlModifier | Qt::ShiftModifier, {}, true},
+        // The player keys' clip export, taken by the list's owner as every player key is.
+        {"Ctrl+Shift+E", 2, Qt::ControlModifier | Qt::ShiftModifier, {}, false},
         {"Ctrl+E without a selected line", -1, Qt::ControlModifier, {}, false},
     };
     for (const Case& c : cases) {
