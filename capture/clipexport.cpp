@@ -178,10 +178,8 @@ ClipExporter::ClipExporter(QObject* parent)
 
 ClipExporter::~ClipExporter()
 {
-    if (m_pipeline) {
-        teardown();
-        QFile::remove(m_temporary);
-    }
+    if (m_pipeline)
+        discard();
 }
 
 QString ClipExporter::TemporaryPathFor(const QString& outputPath)
@@ -229,11 +227,9 @@ bool ClipExporter::start(const ClipRequest& request)
     m_overlay = std::make_unique<Overlay>();
     m_overlay->painter.setup(request.overlays, request.tables, request.start, m_layout.size);
     m_overlay->rangeStartMs = request.startMs;
-    m_hasSound = false;
     m_seeked = false;
     if (!build()) {
-        teardown();
-        QFile::remove(m_temporary);
+        discard();
         return false;
     }
     m_clock.start();
@@ -241,8 +237,7 @@ bool ClipExporter::start(const ClipRequest& request)
     m_startTimeout.start();
     if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         m_error = QStringLiteral("The export could not start.");
-        teardown();
-        QFile::remove(m_temporary);
+        discard();
         return false;
     }
     return true;
@@ -347,6 +342,21 @@ bool ClipExporter::build()
     return true;
 }
 
+// Runs on any thread: the handler runs on the GUI thread, unless the export it belongs to has
+// been torn down by then.
+template<typename Handler>
+void ClipExporter::post(Handler handler)
+{
+    const int generation = m_generation.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, handler] {
+            if (generation == m_generation.load() && m_pipeline)
+                handler();
+        },
+        Qt::QueuedConnection);
+}
+
 bool ClipExporter::addSource(const QString& path, const char* name)
 {
     GstElement* source = Make("filesrc");
@@ -365,16 +375,10 @@ bool ClipExporter::addSource(const QString& path, const char* name)
                      this);
     g_signal_connect(demux, "no-more-pads", G_CALLBACK(+[](GstElement*, gpointer self) {
                          auto* exporter = static_cast<ClipExporter*>(self);
-                         const int generation = exporter->m_generation.load();
-                         QMetaObject::invokeMethod(
-                             exporter,
-                             [exporter, generation] {
-                                 if (generation == exporter->m_generation.load()) {
-                                     ++exporter->m_demuxersReady;
-                                     exporter->onPrerolled();
-                                 }
-                             },
-                             Qt::QueuedConnection);
+                         exporter->post([exporter] {
+                             ++exporter->m_demuxersReady;
+                             exporter->onPrerolled();
+                         });
                      }),
                      this);
     return true;
@@ -448,7 +452,6 @@ bool ClipExporter::addSoundChain(const char* stream)
     LinkWhenDecoded(decode, convert);
     announceDecoded(decode);
     gst_element_link(queue, decode);
-    m_hasSound = true;
     return true;
 }
 
@@ -457,16 +460,10 @@ void ClipExporter::announceDecoded(GstElement* decode)
     ++m_chains;
     g_signal_connect(decode, "pad-added", G_CALLBACK(+[](GstElement*, GstPad*, gpointer self) {
                          auto* exporter = static_cast<ClipExporter*>(self);
-                         const int generation = exporter->m_generation.load();
-                         QMetaObject::invokeMethod(
-                             exporter,
-                             [exporter, generation] {
-                                 if (generation == exporter->m_generation.load()) {
-                                     ++exporter->m_chainsDecoded;
-                                     exporter->onPrerolled();
-                                 }
-                             },
-                             Qt::QueuedConnection);
+                         exporter->post([exporter] {
+                             ++exporter->m_chainsDecoded;
+                             exporter->onPrerolled();
+                         });
                      }),
                      this);
 }
@@ -558,8 +555,7 @@ void ClipExporter::onEnded()
 
 void ClipExporter::onError(const QString& text)
 {
-    teardown();
-    QFile::remove(m_temporary);
+    discard();
     emit failed(text);
 }
 
@@ -567,9 +563,14 @@ void ClipExporter::cancel()
 {
     if (!m_pipeline)
         return;
+    discard();
+    emit cancelled();
+}
+
+void ClipExporter::discard()
+{
     teardown();
     QFile::remove(m_temporary);
-    emit cancelled();
 }
 
 void ClipExporter::teardown()
@@ -593,19 +594,9 @@ void ClipExporter::teardown()
 int ClipExporter::onBusMessage(GstBus*, GstMessage* message, void* self)
 {
     auto* exporter = static_cast<ClipExporter*>(self);
-    const int generation = exporter->m_generation.load();
-    const auto post = [exporter, generation](auto handler) {
-        QMetaObject::invokeMethod(
-            exporter,
-            [exporter, generation, handler] {
-                if (generation == exporter->m_generation.load() && exporter->m_pipeline)
-                    handler();
-            },
-            Qt::QueuedConnection);
-    };
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
-        post([exporter] { exporter->onEnded(); });
+        exporter->post([exporter] { exporter->onEnded(); });
         break;
     case GST_MESSAGE_ERROR: {
         GError* error = nullptr;
@@ -613,7 +604,7 @@ int ClipExporter::onBusMessage(GstBus*, GstMessage* message, void* self)
         const QString text = QString::fromUtf8(error ? error->message : "export error");
         if (error)
             g_error_free(error);
-        post([exporter, text] { exporter->onError(text); });
+        exporter->post([exporter, text] { exporter->onError(text); });
         break;
     }
     default:

@@ -126,7 +126,11 @@ private:
     void onEnded();
     void onError(const QString& text);
     void onTick();
+    // The pipeline down, and what it wrote removed.
+    void discard();
     void teardown();
+    template<typename Handler>
+    void post(Handler handler);
     static int onBusMessage(GstBus* bus, GstMessage* message, void* self);
 
     ClipRequest m_request;
@@ -138,7 +142,6 @@ private:
     GstElement* m_muxer = nullptr;
     GstElement* m_sentences = nullptr;
     std::unique_ptr<Overlay> m_overlay;
-    bool m_hasSound = false;
     bool m_seeked = false; // the range's seek has gone out
     int m_demuxersReady = 0;
     int m_chains = 0;        // streams the clip takes

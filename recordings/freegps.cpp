@@ -287,8 +287,7 @@ std::optional<FreeGpsRecord> DecodeBinaryBlock(QByteArrayView head, const Binary
 
 bool IsSentenceBlock(QByteArrayView head)
 {
-    const QByteArrayView stamp = head.sliced(kSentenceStampAt, 14);
-    return std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return AllAsciiDigits(head.sliced(kSentenceStampAt, 14));
 }
 
 // Sentence: the camera's own date and time as 14 ASCII digits at byte 52 ("YYYYMMDDhhmmss"),

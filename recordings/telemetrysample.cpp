@@ -58,11 +58,15 @@ bool IsFixLine(QByteArrayView text)
 {
     if (text.size() < 9 || (text[0] != 'A' && text[0] != 'V') || text[1] != ',' || text[8] != ',')
         return false;
-    const QByteArrayView date = text.sliced(2, 6);
-    return std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return AllAsciiDigits(text.sliced(2, 6));
 }
 
 } // namespace
+
+bool AllAsciiDigits(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 QByteArrayView SampleText(QByteArrayView buffer)
 {

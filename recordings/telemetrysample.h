@@ -27,6 +27,9 @@ enum class SampleForm
 // order of the enum, so a G-sensor line that happens to carry "$GPRMC" counts as GPS text.
 SampleForm ClassifySample(QByteArrayView buffer);
 
+// Whether every byte of `text` is an ASCII digit (true for none).
+bool AllAsciiDigits(QByteArrayView text);
+
 // The sample's text: its bytes up to the first NUL, never past the buffer.
 QByteArrayView SampleText(QByteArrayView buffer);
 

@@ -6,13 +6,16 @@
 #include "app/ccorvanedlg.h"
 #include "core/apppaths.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class CIconListBox;
@@ -72,6 +75,20 @@ private:
     std::vector<Asked> m_asked;
     QByteArray m_previousLanguage;
 };
+
+// Runs `act` on the modal window of type Dialog that the next command opens, once it is up. The
+// polling ends with `context` (an object of the test's own), so it never outlives the test.
+template<typename Dialog>
+void OnNextModal(QObject* context, const std::function<void(Dialog&)>& act)
+{
+    QTimer::singleShot(20, context, [context, act] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            act(*dialog);
+            return;
+        }
+        OnNextModal<Dialog>(context, act);
+    });
+}
 
 // The window on a private copy of the demo card, its folder opened as a user opens it.
 class DemoCardTest : public testing::Test

@@ -39,19 +39,6 @@ namespace {
 const QString kDriveStem = QStringLiteral("H260112_074501_N"); // 15 s, two cameras, driving
 constexpr int kFps = 15;
 
-// Runs `act` on the export dialog once it is up.
-void OnExportDialog(QObject* context, const std::function<void(CClipExportDlg&)>& act)
-{
-    QTimer::singleShot(20, context, [context, act] {
-        if (auto* dialog = qobject_cast<CClipExportDlg*>(QApplication::activeModalWidget());
-            dialog && dialog->isVisible()) {
-            act(*dialog);
-            return;
-        }
-        OnExportDialog(context, act);
-    });
-}
-
 // An export that failed leaves its dialog up with the reason: the test is failed and the dialog
 // closed, so that the command waiting in it ends.
 void CloseIfStillUp(CClipExportDlg& dialog)
@@ -122,7 +109,7 @@ TEST_F(ClipTest, CtrlShiftEExportsTheMarkedRangeAndTheClipHoldsIt)
     MarkAt(6, Qt::Key_O);
     const QString clip = m_out.filePath(QStringLiteral("incident.mp4"));
     bool seen = false;
-    OnExportDialog(&dlg(), [&](CClipExportDlg& dialog) {
+    OnNextModal<CClipExportDlg>(&dlg(), [&](CClipExportDlg& dialog) {
         seen = true;
         EXPECT_EQ(dialog.startEdit()->time(), QTime(0, 0, 3));
         EXPECT_EQ(dialog.endEdit()->time(), QTime(0, 0, 6));
@@ -183,7 +170,7 @@ TEST_F(ClipTest, TheListMenuOffersTheClipForTheOpenLineOnlyAndAFailureKeepsTheDi
 
     // An empty range or a folder that cannot be written: said in the dialog, the choices kept.
     bool seen = false;
-    OnExportDialog(&dlg(), [&](CClipExportDlg& dialog) {
+    OnNextModal<CClipExportDlg>(&dlg(), [&](CClipExportDlg& dialog) {
         seen = true;
         dialog.startEdit()->setTime(QTime(0, 0, 8));
         dialog.endEdit()->setTime(QTime(0, 0, 8));

@@ -336,18 +336,13 @@ TEST_F(CommandsTest, MapButtonShowsAndHidesTheMapInUse)
     EXPECT_EQ(dlg().smallMap()->isVisible(), dlg().settings().map != 0);
 }
 
-// Runs `act` on the modal window the next command opens, once it is up. The polling ends with
-// `context` (an object of the test's own), so it never outlives the test that started it.
+// OnNextModal, noting in `seen` that the window came.
 template<typename Dialog>
 void OnNextDialog(QObject* context, const std::function<void(Dialog&)>& act, bool* seen)
 {
-    QTimer::singleShot(20, context, [context, act, seen] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            *seen = true;
-            act(*dialog);
-            return;
-        }
-        OnNextDialog<Dialog>(context, act, seen);
+    talvo::test::OnNextModal<Dialog>(context, [act, seen](Dialog& dialog) {
+        *seen = true;
+        act(dialog);
     });
 }
 

@@ -43,20 +43,8 @@ const QString kNoTrackStem = QStringLiteral("20260117_090000_N0"); // AVI: no te
 // The drive starts at 07:45:01 on the camera's clock: 22:45:01 UTC the day before, in Seoul.
 const QString kDriveFirstTime = QStringLiteral("2026/01/11 22:45:01");
 
-// Runs `act` on the save dialog or the popup menu once it is up. The polling ends with `context`,
-// so a window that never comes leaves nothing behind.
-void OnNextFileDialog(QObject* context, const std::function<void(QFileDialog&)>& act)
-{
-    QTimer::singleShot(20, context, [context, act] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            dialog && dialog->isVisible()) {
-            act(*dialog);
-            return;
-        }
-        OnNextFileDialog(context, act);
-    });
-}
-
+// Runs `act` on the popup menu once it is up. The polling ends with `context`, so a menu that
+// never comes leaves nothing behind.
 void OnNextMenu(QObject* context, const std::function<void(QMenu&)>& act)
 {
     QTimer::singleShot(20, context, [context, act] {
@@ -209,7 +197,7 @@ TEST_F(ExportTest, ALinesMenuExportsItsRecordingAsGpx)
         EXPECT_FALSE(menu.actions().back()->isEnabled());
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions().front()).center());
     });
-    OnNextFileDialog(&context, [&](QFileDialog& dialog) {
+    OnNextModal<QFileDialog>(&context, [&](QFileDialog& dialog) {
         dialogSeen = true;
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.nameFilters(),
@@ -252,7 +240,7 @@ TEST_F(ExportTest, CtrlEExportsKmlByTheChosenFilterAndTheNextExportStartsInTheSa
     ASSERT_NE(dlg().playOrder().value(0), 0);
     QObject context;
     bool dialogSeen = false;
-    OnNextFileDialog(&context, [&](QFileDialog& dialog) {
+    OnNextModal<QFileDialog>(&context, [&](QFileDialog& dialog) {
         dialogSeen = true;
         auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         if (!filters) {
@@ -288,7 +276,7 @@ TEST_F(ExportTest, CtrlEExportsKmlByTheChosenFilterAndTheNextExportStartsInTheSa
 
     // The next export offers the folder of this one.
     dialogSeen = false;
-    OnNextFileDialog(&context, [&](QFileDialog& dialog) {
+    OnNextModal<QFileDialog>(&context, [&](QFileDialog& dialog) {
         dialogSeen = true;
         EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(m_out.path()).canonicalPath());
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -319,7 +307,7 @@ TEST_F(ExportTest, ARecordingWithoutAFixIsReportedAndNoFileIsAskedFor)
         const std::size_t before = h.asked().size();
         QObject context;
         bool dialogSeen = false;
-        OnNextFileDialog(&context, [&](QFileDialog& dialog) {
+        OnNextModal<QFileDialog>(&context, [&](QFileDialog& dialog) {
             dialogSeen = true;
             dialog.reject();
         });
@@ -340,7 +328,7 @@ TEST_F(ExportTest, CancellingTheDialogWritesNothingAndThePlayingRecordingGoesOn)
     ASSERT_TRUE(h.WaitPlayingAt(1));
     QObject context;
     bool dialogSeen = false;
-    OnNextFileDialog(&context, [&](QFileDialog& dialog) {
+    OnNextModal<QFileDialog>(&context, [&](QFileDialog& dialog) {
         dialogSeen = true;
         EXPECT_EQ(dlg().uiState(), CCorvaneDlg::Paused) << "nothing plays behind the dialog";
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -362,7 +350,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedWithItsReason)
     const QString file = m_out.filePath(QStringLiteral("plain-file/track.gpx"));
     QObject context;
     bool dialogSeen = false;
-    OnNextFileDialog(&context, [&](QFileDialog& dialog) {
+    OnNextModal<QFileDialog>(&context, [&](QFileDialog& dialog) {
         dialogSeen = true;
         Answer(dialog, file);
     });
