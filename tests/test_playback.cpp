@@ -649,21 +649,25 @@ TEST_F(PlaybackTest, ASeekAsTheEndArrivesIsNotTakenForTheEnd)
         for (int round = 0; round < 5; ++round) {
             SCOPED_TRACE(round);
             m_player.Seek(Milliseconds(static_cast<int>(duration) - 150));
-            // No sleeping while waiting: the seek back has to come at once.
-            QDeadlineTimer deadline(3000);
-            while (positionMs() < duration && !deadline.hasExpired())
+            // No sleeping while waiting: the seek back has to come at once. The wait only
+            // gives way to other threads, which under the sanitizers on a loaded machine need
+            // seconds for the two seeks still settling and the last 150 ms of sound.
+            QDeadlineTimer deadline(10000);
+            while (positionMs() < duration && !deadline.hasExpired()) {
                 QCoreApplication::processEvents();
+                QThread::yieldCurrentThread();
+            }
             ASSERT_EQ(positionMs(), duration);
             m_player.Seek(Milliseconds(1000));
             EXPECT_FALSE(graph->hasEnded());
             EXPECT_GE(positionMs(), 1000);
             EXPECT_LT(positionMs(), 2000) << "the position reads from the new place at once";
         }
-        ASSERT_TRUE(WaitFor([&] { return positionMs() >= 1300; }, 3000)) << "it plays on from there";
+        ASSERT_TRUE(WaitFor([&] { return positionMs() >= 1300; }, 10000)) << "it plays on from there";
         EXPECT_FALSE(graph->hasEnded());
         // After all those seeks the real end is still the end.
         m_player.Seek(Milliseconds(static_cast<int>(duration) - 150));
-        ASSERT_TRUE(WaitFor([&] { return graph->hasEnded(); }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return graph->hasEnded(); }, 10000));
         EXPECT_EQ(positionMs(), duration);
         EXPECT_EQ(graph->Stop(), EngineResult::Ok);
     }
