@@ -5,8 +5,6 @@
 #include "core/singleinstance.h"
 #include "playback/gstsetup.h"
 
-#include <QCoreApplication>
-#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,8 +12,7 @@
 
 bool CCorvaneApp::InitInstance()
 {
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const QString folder = arguments.isEmpty() ? QString() : arguments.first();
+    const QString& folder = m_folder;
     talvo::SingleInstance instance(talvo::RuntimeFolder());
     if (!instance.acquire()) {
         // A viewer runs already: it takes the folder (and comes to the front), as a file

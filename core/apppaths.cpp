@@ -12,6 +12,22 @@
 
 namespace talvo {
 
+namespace {
+
+constexpr bool SameText(const char16_t* a, const char16_t* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The package is named after the build's version: what --version and the about box say must agree.
+static_assert(SameText(kVersionText, TALVO_PROJECT_VERSION), "kVersionText differs from the project's version");
+
+} // namespace
+
 QString AppPaths::settingsFile() const
 {
     return programFolder + programBaseName + QLatin1String(".ini");

@@ -26,6 +26,9 @@ packages=(
     ffmpeg xvfb xauth x11-utils imagemagick poppler-utils findutils desktop-file-utils
     # track export: the GPX schema check, reading the files back, time zones for the local times
     libxml2-utils gpsbabel tzdata
+    # the Debian package: dependencies from the binaries, and the checks of the package, its
+    # desktop entry (desktop-file-utils, above) and its software centre description
+    dpkg-dev file lintian appstream
 )
 
 SUDO=()

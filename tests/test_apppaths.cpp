@@ -1,5 +1,6 @@
-// Where the viewer keeps its files, the temp files, and the single-instance rule.
+// Where the viewer keeps its files, the temp files, the single-instance rule and the command line.
 #include "core/apppaths.h"
+#include "core/commandline.h"
 #include "core/inifile.h"
 #include "core/singleinstance.h"
 #include "core/tempfiles.h"
@@ -139,6 +140,73 @@ TEST(TempFiles, MissingResourceIsSkippedAndDeletionLeavesOtherFiles)
     EXPECT_TRUE(QDir(root + QStringLiteral("temp")).exists());
 }
 
+TEST(CommandLine, ArgumentsReadAsAskedForAndQtsOwnPassedOver)
+{
+    using Action = CommandLine::Action;
+    struct Case
+    {
+        QStringList arguments;
+        Action action;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {{}, Action::Run, ""},
+        {{QStringLiteral("/media/card")}, Action::Run, "/media/card"},
+        {{QStringLiteral("--help")}, Action::Help, ""},
+        {{QStringLiteral("-h")}, Action::Help, ""},
+        {{QStringLiteral("/media/card"), QStringLiteral("--version")}, Action::Version, ""},
+        {{QStringLiteral("-v")}, Action::Version, ""},
+        // Qt's own options and their values are not folders.
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("card")}, Action::Run, "card"},
+        {{QStringLiteral("--style=fusion"), QStringLiteral("-reverse"), QStringLiteral("card")}, Action::Run, "card"},
+        {{QStringLiteral("-display"), QStringLiteral(":1")}, Action::Run, ""},
+        // After "--" a name that starts with a dash is a folder; so is a lone dash.
+        {{QStringLiteral("--"), QStringLiteral("--help")}, Action::Run, "--help"},
+        {{QStringLiteral("-")}, Action::Run, "-"},
+        {{QStringLiteral("--frobnicate")}, Action::Refuse, ""},
+        {{QStringLiteral("-x")}, Action::Refuse, ""},
+        {{QStringLiteral("-platform")}, Action::Refuse, ""},
+        {{QStringLiteral("-reverse=1")}, Action::Refuse, ""},
+        {{QStringLiteral("card1"), QStringLiteral("card2")}, Action::Refuse, ""},
+        {{QString()}, Action::Refuse, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.folder, QString::fromUtf8(c.folder));
+        EXPECT_EQ(line.message.isEmpty(), c.action != Action::Refuse) << line.message.toStdString();
+    }
+}
+
+TEST(CommandLine, AFolderArgumentMustNameAFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("clip.mp4")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        QString folder;
+        bool refused;
+    };
+    const Case cases[] = {
+        {dir.path(), false},
+        {dir.filePath(QStringLiteral("clip.mp4")), true},
+        {dir.filePath(QStringLiteral("missing")), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        CommandLine line{CommandLine::Action::Run, c.folder, {}};
+        CheckFolderArgument(&line);
+        EXPECT_EQ(line.action == CommandLine::Action::Refuse, c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(line.message.startsWith(c.folder)) << "names the path: " << line.message.toStdString();
+        }
+    }
+}
+
 // Starts the viewer with a private home so that it never meets the user's own instance.
 class ViewerProcess
 {
@@ -158,6 +226,58 @@ public:
 private:
     QProcess m_process;
 };
+
+TEST(CommandLine, TheProgramAnswersWithoutAWindowAndRefusesWhatIsNotAFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    MakeRuntimeFolder(home);
+    QFile file(home.filePath(QStringLiteral("clip.mp4")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* out;  // begins stdout ("" for none)
+        const char* err;  // found in stderr ("" for none)
+    };
+    const QString fileArgument = home.filePath(QStringLiteral("clip.mp4"));
+    const QString missing = home.filePath(QStringLiteral("no-card"));
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, "Usage: talvo-viewer [FOLDER]", ""},
+        {{QStringLiteral("--version")}, 0, "talvo-viewer 1.0\n", ""},
+        {{fileArgument}, 2, "", "not a folder"},
+        {{missing}, 2, "", "no such folder"},
+        {{QStringLiteral("--frobnicate")}, 2, "", "unknown option --frobnicate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        // No display at all: the answer must come before anything needs one.
+        ViewerProcess viewer(home.path());
+        QProcessEnvironment env = viewer.process().processEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        viewer.process().setProcessEnvironment(env);
+        viewer.process().setArguments(c.arguments);
+        viewer.process().start();
+        ASSERT_TRUE(viewer.process().waitForFinished(20000));
+        EXPECT_EQ(viewer.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(viewer.process().exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(viewer.process().readAllStandardOutput());
+        const QString err = QString::fromUtf8(viewer.process().readAllStandardError());
+        if (*c.out)
+            EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out))) << out.toStdString();
+        else
+            EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        if (*c.err)
+            EXPECT_TRUE(err.startsWith(QStringLiteral("talvo-viewer: ")) && err.contains(QString::fromUtf8(c.err)))
+                << err.toStdString();
+        else
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    }
+}
 
 TEST(SingleInstance, SecondViewerEndsSilentlyAndACrashedOneIsTakenOver)
 {
