@@ -18,8 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KindOfName(name);
     RecIdOfName(name);
     DuplicateKeyOfName(name);
-    if (IsAcceptedRecordingName(name))
+    if (IsAcceptedRecordingName(name)) {
+        // Every recording's RecId is twelve digits' worth: the info database and the list's
+        // order rely on it.
+        const double recId = RecIdOfName(name);
+        if (!(recId >= 0 && recId <= 999999999999.0))
+            __builtin_trap();
         MakeRecordingEntry(folder, name);
+    }
     // The names of cameras with a file per camera, paired with their partners.
     if (const auto camera = ParseCameraFileName(name, folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1))) {
         std::vector<CameraFile> files{{folder, name, *camera}};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace talvo {
@@ -14,6 +15,7 @@ constexpr qsizetype kShortNameLength = 20; // layouts A and B
 constexpr qsizetype kLongNameLength = 22;  // layouts C and D
 constexpr qsizetype kDotAndExtension = 4;
 constexpr qsizetype kExtensionLength = 3;
+constexpr double kLargestRecId = 999999999999.0;
 
 bool hasMp4(QStringView name)
 {
@@ -60,11 +62,27 @@ RecordingKind kindOfLetter(NameLayout layout, QChar letter)
     return RecordingKind::Constant;
 }
 
+// The name's twelve date and time digits read as one number, as the info database keys it; digits
+// that are no number read as 0. Empty for a name of no layout, and for digits that read as a
+// number outside YYMMDDhhmmss's range (an exponent, a sign): such a name is no recording.
+std::optional<double> RecIdDigits(QStringView fileName)
+{
+    const NameLayout layout = LayoutOfName(fileName);
+    if (layout == NameLayout::None)
+        return std::nullopt;
+    const Positions at = positionsOf(layout);
+    const QString digits = fileName.mid(at.date, 6) + fileName.mid(at.time, 6);
+    const double recId = LeadingDecimal(digits).value_or(0);
+    if (!(recId >= 0 && recId <= kLargestRecId))
+        return std::nullopt;
+    return recId;
+}
+
 } // namespace
 
 bool IsAcceptedRecordingName(QStringView fileName)
 {
-    return LayoutOfName(fileName) != NameLayout::None;
+    return RecIdDigits(fileName).has_value();
 }
 
 NameLayout LayoutOfName(QStringView fileName)
@@ -100,12 +118,7 @@ RecordingKind KindOfName(QStringView fileName)
 
 double RecIdOfName(QStringView fileName)
 {
-    const NameLayout layout = LayoutOfName(fileName);
-    if (layout == NameLayout::None)
-        return 0;
-    const Positions at = positionsOf(layout);
-    const QString digits = fileName.mid(at.date, 6) + fileName.mid(at.time, 6);
-    return LeadingDecimal(digits).value_or(0);
+    return RecIdDigits(fileName).value_or(0);
 }
 
 QDateTime RecordingStartTime(double recId)

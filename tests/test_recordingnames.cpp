@@ -101,6 +101,35 @@ TEST(RecordingNames, KindAndRecIdByLayout)
     EXPECT_EQ(RecIdOfName(u"000101_093000_IF.mp4"), 101093000.0);
 }
 
+TEST(RecordingNames, DigitsThatReadAsAnExponentOrOutOfRangeAreNoRecording)
+{
+    // The twelve digits are read as a number, so an exponent or a sign in them can make one far
+    // outside YYMMDDhhmmss: infinity, a negative number, or more than twelve digits' worth.
+    const char16_t* names[] = {
+        u"H1e9999_999999_N.mp4",   // 1e9999999999: infinity
+        u"1e9999_999999_EF.mp4",   // layout B, the same
+        u"H-00001_000000_N.mp4",   // -1000000
+        u"H1e1200_000000_N.mp4",   // 1e1200000000
+        u"201e1300_000000_E0.mp4", // layout C: 1e1300000000
+        u"201E+120_000000_E0.avi", // layout D: 1E+120000000
+        u"H000000_001e12_N.mp4",   // 1e12: one past the twelve digits
+        u"H000000_999e10_N.mp4",   // 9.99e12
+    };
+    for (const char16_t* raw : names) {
+        const QString name = QString::fromUtf16(raw);
+        ASSERT_NE(LayoutOfName(name), NameLayout::None) << text(name);
+        EXPECT_FALSE(IsAcceptedRecordingName(name)) << text(name);
+        EXPECT_EQ(RecIdOfName(name), 0.0) << text(name);
+    }
+    // The largest and smallest twelve digits still are.
+    for (const char16_t* raw : {u"H999999_999999_N.mp4", u"H000000_000000_N.mp4", u"H0e0000_000000_N.mp4"}) {
+        const QString name = QString::fromUtf16(raw);
+        EXPECT_TRUE(IsAcceptedRecordingName(name)) << text(name);
+        EXPECT_GE(RecIdOfName(name), 0.0);
+        EXPECT_LE(RecIdOfName(name), 999999999999.0);
+    }
+}
+
 TEST(RecordingNames, StartTimeIsTheNameReadInThisMachinesTimeZone)
 {
     struct Case
