@@ -5,6 +5,7 @@
 #include "recordings/telemetry.h"
 #include "recordings/telemetrysample.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace talvo;
@@ -56,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         decoder.addSample(buffer, timeMs);
     }
+    // Whatever the samples say, every position the map and the distance get is on the globe.
     const TelemetryTables tables = decoder.finish();
-    (void)tables;
+    for (const GeoPoint& point : tables.gps) {
+        if (std::abs(point.latitude) > 90 || std::abs(point.longitude) > 180)
+            __builtin_trap();
+    }
     return 0;
 }

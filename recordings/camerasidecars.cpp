@@ -3,6 +3,7 @@
 #include "core/wholefile.h"
 #include "recordings/cameranames.h"
 #include "recordings/recordingnames.h"
+#include "recordings/sidecarnmea.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -29,34 +30,6 @@ qint16 bigEndian16(const uchar* p)
     return static_cast<qint16>((quint16(p[0]) << 8) | quint16(p[1]));
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// A sentence "$...*hh": the checksum is the exclusive or of the characters between "$" and "*".
-// These files write it on every sentence, so one without it was cut short.
-bool checksumHolds(QByteArrayView sentence)
-{
-    const qsizetype star = sentence.lastIndexOf('*');
-    if (star < 0 || star + 3 != sentence.size())
-        return false;
-    const int high = hexDigit(sentence[star + 1]);
-    const int low = hexDigit(sentence[star + 2]);
-    if (high < 0 || low < 0)
-        return false;
-    unsigned sum = 0;
-    for (qsizetype i = 1; i < star; ++i)
-        sum ^= static_cast<uchar>(sentence[i]);
-    return sum == unsigned(high * 16 + low);
-}
-
 struct TimedSentence
 {
     qint64 unixMs;
@@ -78,26 +51,11 @@ std::optional<TimedSentence> readLine(QByteArrayView line)
         unixMs = unixMs * 10 + (line[i] - '0');
     }
     const QByteArrayView sentence = line.sliced(close + 1).trimmed();
-    if (!(sentence.startsWith("$GPRMC") || sentence.startsWith("$GNRMC")) || !checksumHolds(sentence))
+    // These files write a checksum on every sentence, so one without it was cut short.
+    if (!(sentence.startsWith("$GPRMC") || sentence.startsWith("$GNRMC")) ||
+        CheckNmeaChecksum(sentence) != NmeaChecksum::Holds)
         return std::nullopt;
     return TimedSentence{unixMs, sentence};
-}
-
-// Calls `take` with each line of the text, without its end (CR, LF or CR LF).
-template<typename Take>
-void forEachLine(QByteArrayView text, Take take)
-{
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        take(text.sliced(start, end - start));
-        if (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
 }
 
 } // namespace
@@ -121,12 +79,14 @@ QString CameraSidecarPath(const QString& recordingPath, const char* extension)
 
 std::vector<TelemetrySample> GpsSidecarSamples(QByteArrayView text, qint64 startMs, int durationSeconds)
 {
+    QByteArray converted;
     std::vector<TimedSentence> sentences;
-    forEachLine(text, [&sentences](QByteArrayView line) {
+    ForEachTextLine(SidecarText(text, &converted), [&sentences](QByteArrayView line) {
         if (const auto sentence = readLine(line))
             sentences.push_back(*sentence);
     });
-    const qint64 endMs = (qint64(std::max(durationSeconds, 0)) + 1) * 1000;
+    // Times past the tables would wrap when narrowed to the samples' 32-bit milliseconds.
+    const qint64 endMs = (qint64(std::clamp(durationSeconds, 0, kMaxTableSeconds)) + 1) * 1000;
     const auto within = [endMs](qint64 ms) { return ms >= 0 && ms < endMs; };
     qint64 origin = startMs;
     if (!sentences.empty() &&

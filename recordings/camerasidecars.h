@@ -27,7 +27,8 @@ QString CameraSidecarPath(const QString& recordingPath, const char* extension);
 // falls within the recording that way (a camera clock in another time zone), less the first
 // line's time instead. The text is walked in place: lines of other sentences, without a bracketed
 // time, longer than a sentence can be, without a checksum that matches (a line cut short), or outside
-// 0 .. durationSeconds are passed over. CR, LF and CR LF all end a line.
+// 0 .. durationSeconds are passed over. CR, LF and CR LF all end a line; the text may be UTF-8,
+// with or without a byte-order mark, or UTF-16 (see SidecarText).
 std::vector<TelemetrySample> GpsSidecarSamples(QByteArrayView text, qint64 startMs, int durationSeconds);
 
 struct GSensorRecord

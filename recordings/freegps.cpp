@@ -1,5 +1,7 @@
 #include "recordings/freegps.h"
 
+#include "recordings/telemetry.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -331,6 +333,8 @@ std::vector<FreeGpsPosition> FreeGpsPositions(const std::vector<std::optional<Fr
                                               int durationSeconds)
 {
     std::vector<FreeGpsPosition> positions;
+    // Seconds past the tables would wrap when made milliseconds below.
+    const qint64 lastSecond = std::min(durationSeconds, kMaxTableSeconds);
     qint64 firstSecond = -1;
     qint64 firstTime = 0;
     qint64 previous = -1;
@@ -343,7 +347,7 @@ std::vector<FreeGpsPosition> FreeGpsPositions(const std::vector<std::optional<Fr
             firstTime = record->utcSeconds;
         }
         const qint64 second = firstSecond + (record->utcSeconds - firstTime);
-        if (second <= previous || second > durationSeconds)
+        if (second <= previous || second > lastSecond)
             continue;
         previous = second;
         positions.push_back(

@@ -18,14 +18,11 @@ constexpr int kImpactScaleUnit = 30;
 constexpr int kGapFillMaxSeconds = 2;
 constexpr int kGapFillMinSpeed = 5;
 constexpr qint64 kMsPerSecond = 1000;
-// The player reports durations as a 32-bit millisecond count; a corrupt header claiming more
-// would otherwise allocate tables of any size.
-constexpr qint64 kMaxDurationSeconds = INT_MAX / kMsPerSecond;
 
 int durationSeconds(qint64 durationMs)
 {
     const qint64 seconds = durationMs / kMsPerSecond;
-    return seconds < 1 ? 0 : static_cast<int>(std::min(seconds, kMaxDurationSeconds));
+    return seconds < 1 ? 0 : static_cast<int>(std::min<qint64>(seconds, kMaxTableSeconds));
 }
 
 } // namespace

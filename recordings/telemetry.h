@@ -12,6 +12,11 @@ namespace talvo {
 
 struct GprmcFix;
 
+// The tables cover at most this many seconds (24.8 days): the player reports durations as a
+// 32-bit millisecond count, and a damaged header claiming more must not size them. Readers of
+// other sources bound their seconds by it before they become millisecond times.
+constexpr int kMaxTableSeconds = 2147483647 / 1000;
+
 // The last G-sensor reading of a second; all zero when the second had none.
 struct GSensorSample
 {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace talvo {
 namespace {
@@ -53,6 +54,67 @@ constexpr int kLineLongitude = 5;
 constexpr int kLineEastWest = 6;
 constexpr int kLineSpeed = 7;
 
+// Degrees of a position on the globe.
+constexpr double kMaxLatitudeDegrees = 90;
+constexpr double kMaxLongitudeDegrees = 180;
+
+// A receiver's damaged field can read as a latitude of 2147 degrees: that is no position, and must
+// go neither to the map nor into the distance.
+void DropPositionOffTheGlobe(GprmcFix& fix)
+{
+    if (std::abs(fix.latitude) <= kMaxLatitudeDegrees && std::abs(fix.longitude) <= kMaxLongitudeDegrees)
+        return;
+    fix.latitude = 0;
+    fix.longitude = 0;
+    fix.latitudeUnits = 0;
+    fix.longitudeUnits = 0;
+}
+
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
+bool isBlankOrLineEnd(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+template<typename Char>
+NmeaChecksum checkNmeaChecksum(const Char* text, qsizetype size)
+{
+    while (size > 0 && isBlankOrLineEnd(static_cast<char16_t>(text[size - 1])))
+        --size;
+    qsizetype star = size - 1;
+    while (star >= 0 && text[star] != Char('*'))
+        --star;
+    if (star < 0)
+        return NmeaChecksum::Absent;
+    if (star + 3 != size)
+        return NmeaChecksum::Fails;
+    const int high = hexDigit(static_cast<char16_t>(text[star + 1]));
+    const int low = hexDigit(static_cast<char16_t>(text[star + 2]));
+    qsizetype dollar = 0;
+    while (dollar < star && text[dollar] != Char('$'))
+        ++dollar;
+    if (high < 0 || low < 0 || dollar == star)
+        return NmeaChecksum::Fails;
+    unsigned sum = 0;
+    for (qsizetype i = dollar + 1; i < star; ++i) {
+        const auto c = static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+        if (c > 0x7f)
+            return NmeaChecksum::Fails;
+        sum ^= c;
+    }
+    return sum == unsigned(high * 16 + low) ? NmeaChecksum::Holds : NmeaChecksum::Fails;
+}
+
 // "A," or "V," and six digits of a date, then a comma.
 bool IsFixLine(QByteArrayView text)
 {
@@ -62,6 +124,16 @@ bool IsFixLine(QByteArrayView text)
 }
 
 } // namespace
+
+NmeaChecksum CheckNmeaChecksum(QByteArrayView sentence)
+{
+    return checkNmeaChecksum(sentence.data(), sentence.size());
+}
+
+NmeaChecksum CheckNmeaChecksum(QStringView sentence)
+{
+    return checkNmeaChecksum(sentence.utf16(), sentence.size());
+}
 
 bool AllAsciiDigits(QByteArrayView text)
 {
@@ -181,6 +253,8 @@ std::optional<qint64> RmcUtcSeconds(QByteArrayView time, QByteArrayView date)
 
 std::optional<GprmcFix> DecodeGprmc(QStringView sentence)
 {
+    if (CheckNmeaChecksum(sentence) == NmeaChecksum::Fails)
+        return std::nullopt;
     const QList<QStringView> fields = sentence.trimmed().split(u',');
     const auto field = [&fields](int n) {
         return n < fields.size() ? fields[n].trimmed() : QStringView();
@@ -201,6 +275,7 @@ std::optional<GprmcFix> DecodeGprmc(QStringView sentence)
         fix.latitude = -fix.latitude;
     if (field(kFieldEastWest) == QStringView(kWest))
         fix.longitude = -fix.longitude;
+    DropPositionOffTheGlobe(fix);
     fix.speedKmh = KnotsToKmh(field(kFieldSpeed));
     return fix;
 }
@@ -232,6 +307,7 @@ std::optional<GprmcFix> DecodeFixLine(QByteArrayView line)
         fix.latitude = -fix.latitude;
     if (eastWest == u"W")
         fix.longitude = -fix.longitude;
+    DropPositionOffTheGlobe(fix);
     fix.speedKmh = std::max(0, TruncToInt32(TextToDouble(field(kLineSpeed))));
     return fix;
 }

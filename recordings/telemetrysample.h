@@ -66,15 +66,46 @@ struct GprmcFix
 QStringView RmcSentence(QStringView text);
 
 // A $GPRMC (or $GNRMC) sentence, already UTF-16. nullopt when the sentence is to be ignored: its
-// first field lacks both tags or its status sorts below "A" (an empty status does; "V" does not,
-// so void sentences still count). Missing fields read as empty ones.
+// first field lacks both tags, its status sorts below "A" (an empty status does; "V" does not,
+// so void sentences still count), or it carries a checksum that does not match. Missing fields
+// read as empty ones. A latitude or longitude off the globe (beyond 90 or 180 degrees) gives a
+// fix without a position, like a void sentence's.
 std::optional<GprmcFix> DecodeGprmc(QStringView sentence);
+
+// An NMEA sentence's checksum, "*hh" at its end after the exclusive or of every character between
+// its "$" and the "*". Blanks and line ends around the sentence do not count; a "*" without two
+// hex digits and the end after it, or a character outside ASCII in the summed part, fails.
+enum class NmeaChecksum
+{
+    Absent,
+    Holds,
+    Fails,
+};
+NmeaChecksum CheckNmeaChecksum(QByteArrayView sentence);
+NmeaChecksum CheckNmeaChecksum(QStringView sentence);
+
+// Calls take(line) for each line of `text`, without its end: CR, LF and CR LF all end one.
+template<typename Take>
+void ForEachTextLine(QByteArrayView text, Take take)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        take(text.sliced(start, end - start));
+        if (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
 
 // A line of comma-separated fields that some cameras write in their text track instead of NMEA
 // sentences: "A,DDMMYY,hhmmss.sss,ddmm.mmmm,N,dddmm.mmmm,E,km/h,altitudeM,x,y,z;", with "V" and
 // empty position fields before the receiver has a fix. A "V" line, or an "A" line whose angles
-// read as none, gives a fix without a position, as a void sentence does; nullopt when the line is
-// not of this form (its status, date or hemispheres are not as above).
+// read as none or off the globe, gives a fix without a position, as a void sentence does; nullopt
+// when the line is not of this form (its status, date or hemispheres are not as above).
 std::optional<GprmcFix> DecodeFixLine(QByteArrayView line);
 
 // The UTC date and time of an RMC sentence in seconds since 1970, from its time field

@@ -1,6 +1,7 @@
 // The .gps and .3gf sidecars of cameras that write a file per camera.
 #include "recordings/camerasidecars.h"
 #include "recordings/telemetry.h"
+#include "nmeasentences.h"
 
 #include "core/wholefile.h"
 
@@ -17,15 +18,15 @@ namespace {
 // An RMC sentence for second s of a drive, with its checksum.
 QByteArray Rmc(int second, const char* status = "A", bool goodChecksum = true)
 {
-    const QByteArray body = QByteArray("GPRMC,0830") + QByteArray::number(10 + second).rightJustified(2, '0') +
-                            ".00," + status + ",3730.1014,N,12647.3598,E," + QByteArray::number(second * 2) +
-                            ".0,90.0,140126,,,A";
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<uchar>(c);
-    if (!goodChecksum)
-        sum ^= 1;
-    return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
+    const QByteArray sentence = test::WithChecksum(
+        QByteArray("GPRMC,0830") + QByteArray::number(10 + second).rightJustified(2, '0') + ".00," + status +
+        ",3730.1014,N,12647.3598,E," + QByteArray::number(second * 2) + ".0,90.0,140126,,,A");
+    if (goodChecksum)
+        return sentence;
+    // The last hex digit one off.
+    QByteArray bad = sentence;
+    bad.back() = bad.back() == '0' ? '1' : '0';
+    return bad;
 }
 
 // The line of second s: "[unix ms]sentence".

@@ -3,6 +3,7 @@
 #include "recordings/sidecarnmea.h"
 #include "recordings/telemetry.h"
 #include "recordings/telemetrysample.h"
+#include "nmeasentences.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,15 +20,24 @@
 #include <utility>
 
 using namespace talvo;
+using talvo::test::WithChecksum;
 
 namespace {
+
+// The sentence with another tag ("$GNRMC" for "$GPRMC"), its checksum made again.
+QByteArray WithTag(const QByteArray& sentence, const char* tag)
+{
+    QByteArray body = sentence.mid(1, sentence.indexOf('*') - 1);
+    return WithChecksum(body.replace(0, 5, QByteArray(tag + 1)));
+}
 
 // A $GPRMC sentence with the fields that matter; the rest as a camera writes them.
 QByteArray rmc(const char* status, const char* lat, const char* ns, const char* lon, const char* ew,
                const char* knots)
 {
-    return QByteArray("$GPRMC,233012.000,") + status + ',' + lat + ',' + ns + ',' + lon + ',' + ew + ',' +
-           knots + ",90.00,130126,,,A*6C\r\n";
+    return WithChecksum(QByteArray("GPRMC,233012.000,") + status + ',' + lat + ',' + ns + ',' + lon + ',' + ew +
+                        ',' + knots + ",90.00,130126,,,A") +
+           "\r\n";
 }
 
 QByteArray fixAt(const char* lat, const char* lon, const char* knots = "10.00")
@@ -124,7 +134,7 @@ TEST(TelemetryText, GprmcSentences)
         {"active fix", rmc("A", "3730.0985", "N", "12647.3599", "E", "22.4"), true, kLat, kLon, 41},
         {"void status with fields", rmc("V", "3730.0985", "N", "12647.3599", "E", "22.4"), true, kLat, kLon,
          41},
-        {"void status without fields", "$GPRMC,233012.000,V,,,,,,,130126,,,N*4E\r\n", true, 0, 0, 0},
+        {"void status without fields", "$GPRMC,233012.000,V,,,,,,,130126,,,N*4B\r\n", true, 0, 0, 0},
         {"empty status", rmc("", "3730.0985", "N", "12647.3599", "E", "22.4"), false, 0, 0, 0},
         {"status sorting below A", rmc("@", "3730.0985", "N", "12647.3599", "E", "22.4"), false, 0, 0, 0},
         {"lower-case status", rmc("a", "3730.0985", "N", "12647.3599", "E", "22.4"), true, kLat, kLon, 41},
@@ -136,13 +146,26 @@ TEST(TelemetryText, GprmcSentences)
         {"tag inside the first field", "xx$GPRMCyy,1,A,3730.0985,N,12647.3599,E,22.4", true, kLat, kLon, 41},
         {"other sentence", "$GPGGA,233012.000,A,3730.0985,N,12647.3599,E,22.4", false, 0, 0, 0},
         {"tag in a later field", "$GPGGA,$GPRMC,A,3730.0985,N,12647.3599,E", false, 0, 0, 0},
-        {"multi-constellation talker", "$GNRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4,,130126,,,A*6C",
+        {"multi-constellation talker", "$GNRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4,,130126,,,A*6F",
          true, kLat, kLon, 41},
         {"other talker", "$GLRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4", false, 0, 0, 0},
         {"cut before the status", "$GPRMC,233012.000", false, 0, 0, 0},
         {"cut after the latitude", "$GPRMC,233012.000,A,3730.0985", true, kLat, 0, 0},
         {"garbled latitude reads up to the #", rmc("A", "37#0.0985", "N", "12647.3599", "E", "1"), true,
          370000.0 / 600000, kLon, 1},
+        // A checksum that fails: a digit changed after the receiver summed the sentence.
+        {"checksum that fails", QByteArray(rmc("A", "3730.0985", "N", "12647.3599", "E", "22.4")).replace("3730", "3830"),
+         false, 0, 0, 0},
+        {"checksum of one hex digit", "$GPRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4*6", false, 0, 0, 0},
+        {"lower-case checksum", "$GPRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4*" +
+             QByteArray(WithChecksum("GPRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4").right(2)).toLower(),
+         true, kLat, kLon, 41},
+        // Latitude or longitude off the globe: no position, as a void sentence; the speed kept.
+        {"latitude 91", rmc("A", "9100.0000", "N", "12647.3599", "E", "22.4"), true, 0, 0, 41},
+        {"latitude 2147", rmc("A", "214748.3647", "S", "12647.3599", "E", "22.4"), true, 0, 0, 41},
+        {"longitude 190", rmc("A", "3730.0985", "N", "19000.0000", "W", "22.4"), true, 0, 0, 41},
+        {"the poles and the date line are on it", rmc("A", "9000.0000", "S", "18000.0000", "W", "0"), true, -90,
+         -180, 0},
     };
     for (const Case& c : cases) {
         const auto fix = DecodeGprmc(QString::fromUtf8(c.sentence));
@@ -158,9 +181,9 @@ TEST(TelemetryText, GprmcSentences)
 TEST(TelemetryText, ThePositionSentenceAmongOthersInOneSample)
 {
     constexpr double kLat = 37 + 300985.0 / 600000;
-    const QByteArray gga = "$GNGGA,233012.000,3730.0985,N,12647.3599,E,1,08,0.9,12.3,M,0.0,M,,*5A";
-    const QByteArray rmc = "$GNRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4,90.0,130126,,,A*6C";
-    const QByteArray vtg = "$GNVTG,90.0,T,,M,22.4,N,41.5,K,A*3B";
+    const QByteArray gga = "$GNGGA,233012.000,3730.0985,N,12647.3599,E,1,08,0.9,12.3,M,0.0,M,,*41";
+    const QByteArray rmc = "$GNRMC,233012.000,A,3730.0985,N,12647.3599,E,22.4,90.0,130126,,,A*78";
+    const QByteArray vtg = "$GNVTG,90.0,T,,M,22.4,N,41.5,K,A*2E";
     struct Case
     {
         const char* name;
@@ -171,7 +194,7 @@ TEST(TelemetryText, ThePositionSentenceAmongOthersInOneSample)
         {"GGA then RMC, CR LF", gga + "\r\n" + rmc + "\r\n", kLat},
         {"GGA then RMC, LF", gga + "\n" + rmc, kLat},
         {"RMC then VTG", rmc + "\r\n" + vtg + "\r\n", kLat},
-        {"GPS talker after GGA", gga + "\r\n" + QByteArray(rmc).replace(0, 6, "$GPRMC") + "\r\n", kLat},
+        {"GPS talker after GGA", gga + "\r\n" + WithTag(rmc, "$GPRMC") + "\r\n", kLat},
         {"GGA only, RMC named in a later field", gga + ",$GNRMC", 0},
         {"RMC with a void status first, another RMC after", "$GNRMC,233012.000,@,,,,,,\r\n" + rmc, 0},
     };
@@ -245,6 +268,9 @@ TEST(TelemetryText, FixLines)
         {"A,140126,234502.000,3730.1892,N,12647.8857,;", false},
         {"A,140126;234502.000,3730.1892,N,12647.8857,E", false}, // the hemispheres after the ';'
         {"B,140126,234502.000,3730.1892,N,12647.8857,E,50.0;", false},
+        // Off the globe: no position, the speed kept.
+        {"A,140126,234502.000,9100.0000,N,12647.8857,E,50.0;", true, false, 0, 0, 50},
+        {"A,140126,234502.000,3730.1892,N,19000.0000,W,50.0;", true, false, 0, 0, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -606,8 +632,8 @@ namespace {
 QByteArray SidecarRmc(const char* time, const char* status, const char* date,
                       const char* latitude = "3730.0985")
 {
-    return QByteArray("$GPRMC,") + time + ',' + status + ',' + latitude + ",N,12647.3599,E,22.4,90.0," +
-           date + ",,,A*00";
+    return WithChecksum(QByteArray("GPRMC,") + time + ',' + status + ',' + latitude + ",N,12647.3599,E,22.4,90.0," +
+                        date + ",,,A");
 }
 
 } // namespace
@@ -635,7 +661,7 @@ TEST(SidecarNmea, SentencesGoToTheirSecondsFromTheFirstFix)
         {"other sentences, other talkers and junk are ignored",
          "$GPGGA,120000.000,3730.0985,N,12647.3599,E,1,08\r\nhello\r\n\r\n" + fix0 + "\r\n$GLRMC," +
              SidecarRmc("120001.000", "A", "130126").mid(7) + "\r\n" +
-             SidecarRmc("120001.000", "A", "130126").replace(0, 6, "$GNRMC") + "\r\n",
+             WithTag(SidecarRmc("120001.000", "A", "130126"), "$GNRMC") + "\r\n",
          {0, 1000}},
         {"no date or a bad time: dropped",
          fix0 + "\n" + SidecarRmc("120001.000", "A", "") + "\n" + SidecarRmc("12x002.000", "A", "130126") +
@@ -657,11 +683,11 @@ TEST(SidecarNmea, SentencesGoToTheirSecondsFromTheFirstFix)
 
 TEST(SidecarNmea, UsedOnlyWhenTheTrackGivesNoPosition)
 {
-    const QByteArray track = "$GPRMC,120000.000,A,3730.0985,N,12647.3599,E,22.4,90.0,130126,,,A*00";
-    const QByteArray voidTrack = "$GPRMC,120000.000,V,,,,,,,130126,,,N*00";
+    const QByteArray track = "$GPRMC,120000.000,A,3730.0985,N,12647.3599,E,22.4,90.0,130126,,,A*64";
+    const QByteArray voidTrack = "$GPRMC,120000.000,V,,,,,,,130126,,,N*49";
     const std::vector<TelemetrySample> sidecar =
-        SidecarSamples("$GPRMC,120000.000,A,3600.0000,N,12700.0000,E,10.0,90.0,130126,,,A*00\r\n"
-                       "$GPRMC,120001.000,A,3600.0060,N,12700.0000,E,10.0,90.0,130126,,,A*00\r\n",
+        SidecarSamples("$GPRMC,120000.000,A,3600.0000,N,12700.0000,E,10.0,90.0,130126,,,A*63\r\n"
+                       "$GPRMC,120001.000,A,3600.0060,N,12700.0000,E,10.0,90.0,130126,,,A*64\r\n",
                        3);
     ASSERT_EQ(sidecar.size(), 2u);
     struct Case
