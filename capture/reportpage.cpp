@@ -2,6 +2,7 @@
 
 #include "core/wholefile.h"
 #include "i18n/labels.h"
+#include "recordings/infodatabase.h"
 
 
 namespace talvo {
@@ -178,14 +179,44 @@ QString ReportTitleLine(const QString& fileName, int century, int reportSecond, 
         .arg(twoDigits(reportSecond / 60), twoDigits(reportSecond % 60));
 }
 
-QString ReportMemoHtml(const QString& memo)
+QString ReportMemoHtml(const QString& memo, int languageIndex)
 {
-    QString html = memo.toHtmlEscaped();
-    // Memos written on other systems break lines with CR LF, our own edit control with LF.
-    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
-    html.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    const QStringView shown = MemoWithinLimit(memo);
+    QString html;
+    html.reserve(shown.size() * 2);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i];
+        switch (c.unicode()) {
+        case u'<':
+            html += QLatin1String("&lt;");
+            break;
+        case u'>':
+            html += QLatin1String("&gt;");
+            break;
+        case u'&':
+            html += QLatin1String("&amp;");
+            break;
+        case u'"':
+            html += QLatin1String("&quot;");
+            break;
+        case u' ':
+            html += QLatin1String("&nbsp;");
+            break;
+        case u'\r':
+            // Memos written on other systems break lines with CR LF, our own edit control with LF.
+            if (i + 1 < shown.size() && shown[i + 1] == u'\n')
+                ++i;
+            html += QLatin1String("<br>");
+            break;
+        case u'\n':
+            html += QLatin1String("<br>");
+            break;
+        default:
+            html += c;
+        }
+    }
+    if (shown.size() < memo.size())
+        html += LabelText(Label::ReportMemoCut, languageIndex).toHtmlEscaped();
     return html;
 }
 
@@ -235,7 +266,7 @@ QString ReportPageText(const ReportValues& v)
     page += u"</tr>\n";
 
     appendAll(page, kMemoStart);
-    page += ReportMemoHtml(v.memo);
+    page += ReportMemoHtml(v.memo, v.languageIndex);
     appendAll(page, kMapStart);
     if (v.gpsValid && v.mapPicture)
         page += QStringView(kMapPicture);

@@ -43,9 +43,10 @@ struct ReportValues
 // empty for any other length.
 QString ReportTitleLine(const QString& fileName, int century, int reportSecond, int languageIndex);
 
-// The memo as the page shows it: HTML-escaped first, so no memo can put markup or script into
-// the page, then each line break as "<br>" and each blank as "&nbsp;".
-QString ReportMemoHtml(const QString& memo);
+// The memo as the page shows it: HTML-escaped, so no memo can put markup or script into the
+// page, each line break as "<br>" and each blank as "&nbsp;", in one pass. A stored memo longer
+// than the memo limit (written by another program) shows what the limit allows and a note.
+QString ReportMemoHtml(const QString& memo, int languageIndex);
 
 // The page's text (without the byte-order mark).
 QString ReportPageText(const ReportValues& values);

@@ -118,6 +118,7 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"동영상을 저장하지 못했습니다:", u"The clip could not be saved:", u"The clip could not be saved:", u"The clip could not be saved:", u""}}, // C107
     {{u"MP4 동영상 (*.mp4)", u"MP4 video (*.mp4)", u"MP4 video (*.mp4)", u"MP4 video (*.mp4)", u""}}, // C108
     {{u"구간이 비어 있습니다.\n끝을 시작보다 뒤로 정하십시오.", u"The range is empty.\nSet its end after its start.", u"The range is empty.\nSet its end after its start.", u"The range is empty.\nSet its end after its start.", u""}}, // C109
+    {{u" … (저장된 메모가 300바이트보다 길어 나머지는 표시하지 않습니다)", u" … (the stored memo is longer than 300 bytes; the rest is not shown)", u" … (the stored memo is longer than 300 bytes; the rest is not shown)", u" … (the stored memo is longer than 300 bytes; the rest is not shown)", u""}}, // C110
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

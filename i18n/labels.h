@@ -134,6 +134,7 @@ enum class Label : int
     ClipNotSaved,               // C107, followed by the reason
     ClipFilter,                 // C108, a save dialog filter: the pattern in brackets stays
     ClipEmptyRange,             // C109
+    ReportMemoCut,              // C110, after the part of a stored memo longer than its limit
     Count
 };
 

@@ -3,6 +3,7 @@
 // limit of the info database, warns each time the text grows past it, and stores the memo through
 // the owner on OK. A memo the owner could not store stays in the dialog, so nothing typed is lost.
 
+#include "recordings/infodatabase.h"
 #include "recordings/skinnedpopup.h"
 
 class CSkinEdit;
@@ -28,7 +29,7 @@ public:
     static constexpr int kWidth = 340;
     static constexpr int kHeight = 340;
     // Bytes the memo may take on the card's side (its CP949 size).
-    static constexpr int kMemoByteLimit = 300;
+    static constexpr int kMemoByteLimit = talvo::kMemoByteLimit;
 
     // "Memo  (<count> / 300)".
     static QString TitleText(int byteCount, int languageIndex);

@@ -261,6 +261,28 @@ int MemoByteCount(const QString& text)
     return Cp949ByteCount(MemoWithCrLf(text));
 }
 
+QStringView MemoWithinLimit(QStringView text)
+{
+    int bytes = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = at + 1;
+        int cost = 2; // a line break, as CR LF
+        if (text[at] == u'\r' && next < text.size() && text[next] == u'\n') {
+            ++next;
+        } else if (text[at] != u'\r' && text[at] != u'\n') {
+            if (text[at].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate())
+                ++next;
+            cost = Cp949ByteCount(text.sliced(at, next - at));
+        }
+        if (bytes + cost > kMemoByteLimit)
+            break;
+        bytes += cost;
+        at = next;
+    }
+    return text.first(at);
+}
+
 int InfoDatabase::UpdateMemo(const QString& text)
 {
     try {

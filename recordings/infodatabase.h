@@ -40,6 +40,11 @@ bool RefreshFolder(CppSQLite3DB& db, const QString& infoPath, qint32 scanStamp,
 QString MemoWithCrLf(const QString& text);
 // The memo's size against its limit: CP949 bytes, each line break two.
 int MemoByteCount(const QString& text);
+// What a memo may take on the card's side (its CP949 size; the column is VARCHAR(300)).
+constexpr int kMemoByteLimit = 300;
+// The longest beginning of `text` within kMemoByteLimit, cut between characters (never inside a
+// CR LF or a surrogate pair): another program may have stored a memo of any length.
+QStringView MemoWithinLimit(QStringView text);
 
 class InfoDatabase
 {

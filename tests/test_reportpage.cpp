@@ -2,6 +2,7 @@
 // files a print job writes.
 #include "capture/picturefiles.h"
 #include "capture/reportpage.h"
+#include "i18n/labels.h"
 
 #include <QFile>
 #include <QImage>
@@ -160,6 +161,36 @@ TEST(ReportPageTest, TitleFollowsTheCenturyAndTheReportSecond)
     EXPECT_TRUE(title.contains(QStringLiteral("209&lt; / b1 / 12"))) << title.toStdString();
     EXPECT_TRUE(title.contains(QStringLiteral("07h&nbsp;&amp;5m"))) << title.toStdString();
     EXPECT_FALSE(title.contains(QStringLiteral("<b"))) << title.toStdString();
+}
+
+TEST(ReportPageTest, AMemoLongerThanItsLimitShowsWhatTheLimitAllowsAndANote)
+{
+    // Another program may store a memo of any length: 1 MiB of blanks once took seconds (each
+    // blank's replacement moved the rest of the text) and filled the page.
+    const QString note = LabelText(Label::ReportMemoCut, 1);
+    struct Case
+    {
+        const char* name;
+        QString memo;
+        QString html; // of the memo's part shown, before any note
+        bool cut;
+    };
+    const Case cases[] = {
+        {"1 MiB of blanks", QString(1 << 20, u' '), QStringLiteral("&nbsp;").repeated(300), true},
+        {"exactly at the limit", QString(300, u'a'), QString(300, u'a'), false},
+        {"one past it", QString(301, u'a'), QString(300, u'a'), true},
+        // Korean takes two bytes a syllable, a line break two: CR LF is never cut in half.
+        {"Korean", QString(151, QChar(0xD55C)), QString(150, QChar(0xD55C)), true},
+        {"line breaks", QString(299, u'a') + QStringLiteral("\r\nb"), QString(299, u'a'), true},
+        {"markup within", QStringLiteral("<b>&\"") + QString(400, u'x'),
+         QStringLiteral("&lt;b&gt;&amp;&quot;") + QString(295, u'x'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString html = ReportMemoHtml(c.memo, 1);
+        EXPECT_EQ(html, c.cut ? c.html + note.toHtmlEscaped() : c.html);
+    }
+    EXPECT_TRUE(note.contains(QStringLiteral("300 bytes")));
 }
 
 TEST(ReportPageTest, WrittenFileHoldsExactlyThePageBytes)
