@@ -138,42 +138,56 @@ std::optional<QString> InfoDatabase::LoadRecordingInfo(const QString& root, cons
                                                        int durationSeconds)
 {
     m_recId = entry.recId;
+    m_infoPath = InfoFilePath(root, entry.folderPrefix);
+    m_backupPath = InfoBackupPath(root, entry.folderPrefix);
+    m_memo.clear();
     std::optional<QString> memo;
     try {
         m_db.close();
-        m_db.open(InfoFilePath(root, entry.folderPrefix));
+        m_db.open(m_infoPath);
         CppSQLite3Query rows = m_db.execQuery(QString::asprintf(kSelectRows, kMemoTable, m_recId));
         if (rows.eof()) {
             rows.finalize();
             m_db.execQuery(QString::asprintf(kInsertMemoRow, kMemoTable, m_recId));
         } else {
             memo = rows.fieldValue(kValueColumn);
+            m_memo = *memo;
         }
     } catch (const CppSQLite3Exception& error) {
-        recoverDatabase(error, InfoFilePath(root, entry.folderPrefix),
-                        InfoBackupPath(root, entry.folderPrefix));
+        recoverDatabase(error);
     }
     loadBookmarks(durationSeconds);
     return memo;
 }
 
-void InfoDatabase::recoverDatabase(const CppSQLite3Exception& error, const QString& infoPath,
-                                   const QString& backupPath)
+namespace {
+
+bool IsDamagedFile(const CppSQLite3Exception& error)
 {
+    // The extended codes (SQLITE_CORRUPT_INDEX and the like) share the primary code's low byte.
+    const int primary = error.errorCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+} // namespace
+
+bool InfoDatabase::recoverDatabase(const CppSQLite3Exception& error)
+{
+    bool replaced = false;
     // A damaged file (cut short, bad pages) is as unusable as one that is no database at all: it
     // is kept as the backup and a fresh one takes its place.
-    if (error.errorCode() == SQLITE_NOTADB || error.errorCode() == SQLITE_CORRUPT) {
+    if (IsDamagedFile(error)) {
         try {
             m_db.close();
         } catch (const CppSQLite3Exception&) {
         }
         // Without a backup the file stays: its bytes are never given up for an empty database.
-        if (backUpFile(infoPath, backupPath))
-            QFile::remove(infoPath);
+        if (backUpFile(m_infoPath, m_backupPath))
+            replaced = QFile::remove(m_infoPath);
         try {
-            m_db.open(infoPath);
+            m_db.open(m_infoPath);
         } catch (const CppSQLite3Exception&) {
-            return;
+            return replaced;
         }
     }
     // Each statement on its own: a file left with one of the two tables (the two CREATEs are
@@ -191,8 +205,34 @@ void InfoDatabase::recoverDatabase(const CppSQLite3Exception& error, const QStri
             // Another program holds the file: waiting out the busy timeout again for each
             // statement would only keep the user longer.
             if (failure.errorCode() == SQLITE_BUSY)
-                return;
+                return replaced;
         }
+    }
+    // The memo shown stays the memo stored.
+    if (replaced && !m_memo.isEmpty()) {
+        try {
+            m_db.execQuery(QString::asprintf(kUpdateMemo, kMemoTable, m_recId), {MemoWithCrLf(m_memo)});
+        } catch (const CppSQLite3Exception&) {
+        }
+    }
+    return replaced;
+}
+
+template<typename Statement>
+int InfoDatabase::withRecovery(const Statement& statement)
+{
+    try {
+        return statement();
+    } catch (const CppSQLite3Exception& error) {
+        if (!IsDamagedFile(error) || m_infoPath.isEmpty() || !recoverDatabase(error))
+            return 0;
+    }
+    // The fresh file holds none of the old bookmarks.
+    std::fill(m_marks.begin(), m_marks.end(), 0);
+    try {
+        return statement();
+    } catch (const CppSQLite3Exception&) {
+        return 0;
     }
 }
 
@@ -200,7 +240,7 @@ void InfoDatabase::loadBookmarks(int durationSeconds)
 {
     m_marks.assign(static_cast<std::size_t>(durationSeconds >= 1 ? durationSeconds : kMarksWithoutDuration),
                    0);
-    try {
+    const auto read = [this] {
         CppSQLite3Query rows = m_db.execQuery(QString::asprintf(kSelectRows, kBookmarkTable, m_recId));
         while (!rows.eof()) {
             const int second = TextToInt(rows.fieldValue(kValueColumn));
@@ -208,35 +248,36 @@ void InfoDatabase::loadBookmarks(int durationSeconds)
                 m_marks[static_cast<std::size_t>(second)] = 1;
             rows.nextRow();
         }
-    } catch (const CppSQLite3Exception&) {
+        return 1;
+    };
+    if (withRecovery(read) == 0)
         m_marks.clear();
-    }
 }
 
 int InfoDatabase::InsertBookmark(int second)
 {
     if (second < 0 || second >= static_cast<int>(m_marks.size()))
         return 0;
-    try {
+    const int done = withRecovery([&] {
         m_db.execQuery(QString::asprintf(kInsertBookmark, kBookmarkTable, m_recId, second));
-    } catch (const CppSQLite3Exception&) {
-        return 0;
-    }
-    m_marks[static_cast<std::size_t>(second)] = 1;
-    return 1;
+        return 1;
+    });
+    if (done)
+        m_marks[static_cast<std::size_t>(second)] = 1;
+    return done;
 }
 
 int InfoDatabase::DeleteBookmark(int second)
 {
     if (second < 0 || second >= static_cast<int>(m_marks.size()))
         return 0;
-    try {
+    const int done = withRecovery([&] {
         m_db.execQuery(QString::asprintf(kDeleteBookmark, kBookmarkTable, m_recId, second));
-    } catch (const CppSQLite3Exception&) {
-        return 0;
-    }
-    m_marks[static_cast<std::size_t>(second)] = 0;
-    return 1;
+        return 1;
+    });
+    if (done)
+        m_marks[static_cast<std::size_t>(second)] = 0;
+    return done;
 }
 
 QString MemoWithCrLf(const QString& text)
@@ -285,13 +326,14 @@ QStringView MemoWithinLimit(QStringView text)
 
 int InfoDatabase::UpdateMemo(const QString& text)
 {
-    try {
+    const int done = withRecovery([&] {
         m_db.execQuery(QString::asprintf(kUpdateMemo, kMemoTable, m_recId), {MemoWithCrLf(text)});
         // No memo row means nothing was stored; saying otherwise would lose the text silently.
         return m_db.changes() > 0 ? 1 : 0;
-    } catch (const CppSQLite3Exception&) {
-        return 0;
-    }
+    });
+    if (done)
+        m_memo = text;
+    return done;
 }
 
 void InfoDatabase::close()

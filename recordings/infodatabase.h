@@ -72,12 +72,23 @@ public:
     void close();
 
 private:
-    void recoverDatabase(const CppSQLite3Exception& error, const QString& infoPath,
-                         const QString& backupPath);
+    // After a database error: a damaged file (SQLITE_CORRUPT, SQLITE_NOTADB), whichever statement
+    // found it, is kept as the backup and a fresh file takes its place; then the tables and the
+    // recording's memo row (holding the memo shown) are made where missing. True when the file
+    // was replaced.
+    bool recoverDatabase(const CppSQLite3Exception& error);
+    // Runs a command's statement (it returns 1 or 0, throws on a database error); on a damaged
+    // file, recovers and runs it once more on the fresh one. 0 on any other error.
+    template<typename Statement>
+    int withRecovery(const Statement& statement);
     void loadBookmarks(int durationSeconds);
 
     CppSQLite3DB m_db;
     double m_recId = 0;
+    QString m_infoPath;
+    QString m_backupPath;
+    // The memo as last read or saved: a fresh file after a recovery starts with it.
+    QString m_memo;
     std::vector<std::uint8_t> m_marks;
 };
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace talvo;
 using namespace talvo::testutil;
 
@@ -16,6 +19,36 @@ namespace {
 
 const QString kMemoRows = QStringLiteral("SELECT * FROM veltra_tbl_rec_memo ORDER BY rowid");
 const QString kBookmarkRows = QStringLiteral("SELECT * FROM veltra_tbl_rec_bookmark ORDER BY rowid");
+
+// Zeroes the root page of one table of the database in place, and moves its change counter on
+// so that a connection open on it reads the page again: the file opens and the other table
+// reads, but every statement on that table fails as damaged. Returns the damaged bytes.
+QByteArray ZeroRootPage(const QString& info, const char* table)
+{
+    const int pageSize = Rows(info, QStringLiteral("PRAGMA page_size")).value(0).toInt();
+    const int root =
+        Rows(info, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(table)))
+            .value(0)
+            .toInt();
+    QByteArray bytes = ReadFile(info);
+    if (pageSize <= 0 || root < 2 || qsizetype(root) * pageSize > bytes.size())
+        return {};
+    bytes.replace(qsizetype(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    bytes[27] = char(bytes[27] + 1);
+    WriteFile(info, bytes);
+    return bytes;
+}
+
+// A database with a memo and bookmarks of two recordings, one table's root page then zeroed.
+QByteArray DatabaseWithZeroedRootPage(const QString& info, const char* table)
+{
+    QStringList statements = CreateTablesSql();
+    statements << QStringLiteral("INSERT INTO veltra_tbl_rec_memo VALUES ( '130512142233', 'kept memo', '' )")
+               << QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '130512142233', '007', '' )")
+               << QStringLiteral("INSERT INTO veltra_tbl_rec_bookmark VALUES ( '130512150000', '003', '' )");
+    Exec(info, statements);
+    return ZeroRootPage(info, table);
+}
 
 class InfoDatabaseTest : public ::testing::Test
 {
@@ -109,6 +142,67 @@ TEST_F(InfoDatabaseTest, ADamagedDatabaseIsMovedToTheBackupLikeAnUnreadableOne)
     EXPECT_EQ(ReadFile(m_info + QLatin1String(".bak")), damaged) << "kept as it was";
     EXPECT_EQ(Rows(m_info, kMemoRows), QStringList({QStringLiteral("130512142233||<null>")}));
     EXPECT_EQ(m_db.InsertBookmark(7), 1);
+}
+
+TEST_F(InfoDatabaseTest, ADamagedTableFoundByAnyStatementGoesToTheSameRecovery)
+{
+    // The memo reads, the bookmarks do not: that once left the folder's bookmarks broken for
+    // good. The damaged file is kept as info.bak and a fresh one takes its place; the memo read
+    // from the old file is carried over, so the memo shown is the memo stored.
+    const QString backup = m_info + QLatin1String(".bak");
+    for (const char* table : {"veltra_tbl_rec_bookmark", "veltra_tbl_rec_memo"}) {
+        SCOPED_TRACE(table);
+        m_db.close();
+        QFile::remove(m_info);
+        QFile::remove(backup);
+        const QByteArray damaged = DatabaseWithZeroedRootPage(m_info, table);
+        ASSERT_FALSE(damaged.isEmpty());
+
+        const std::optional<QString> memo = load();
+        EXPECT_EQ(ReadFile(backup), damaged) << "kept as it was";
+        EXPECT_EQ(m_db.bookmarkMarks(), std::vector<std::uint8_t>(60, 0)) << "the bookmarks are usable";
+        EXPECT_EQ(m_db.InsertBookmark(5), 1);
+        EXPECT_EQ(markedSeconds(), std::vector<int>{5});
+        EXPECT_EQ(Rows(m_info, kBookmarkRows), QStringList({QStringLiteral("130512142233|005|")}));
+        const QString stored = memo.value_or(QString());
+        EXPECT_EQ(Rows(m_info, kMemoRows), QStringList({QStringLiteral("130512142233|%1|<null>").arg(stored)}));
+        if (std::string(table) == "veltra_tbl_rec_bookmark") {
+            EXPECT_EQ(stored, QStringLiteral("kept memo"));
+        }
+        EXPECT_EQ(m_db.UpdateMemo(QStringLiteral("new")), 1);
+    }
+
+    // Found by a command, after the load went well: the same recovery, and the command is done
+    // on the fresh file.
+    struct Command
+    {
+        const char* name;
+        const char* table;
+        std::function<int(InfoDatabase&)> run;
+        const char* rows;
+        QString sql;
+    };
+    const Command commands[] = {
+        {"insert a bookmark", "veltra_tbl_rec_bookmark", [](InfoDatabase& db) { return db.InsertBookmark(9); },
+         "130512142233|009|", kBookmarkRows},
+        {"delete a bookmark", "veltra_tbl_rec_bookmark", [](InfoDatabase& db) { return db.DeleteBookmark(7); }, "",
+         kBookmarkRows},
+        {"save the memo", "veltra_tbl_rec_memo", [](InfoDatabase& db) { return db.UpdateMemo(QStringLiteral("new")); },
+         "130512142233|new|<null>", kMemoRows},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        m_db.close();
+        QFile::remove(m_info);
+        QFile::remove(backup);
+        DatabaseWithZeroedRootPage(m_info, "none");
+        load();
+        const QByteArray damaged = ZeroRootPage(m_info, c.table);
+        ASSERT_FALSE(damaged.isEmpty());
+        EXPECT_EQ(c.run(m_db), 1);
+        EXPECT_EQ(ReadFile(backup), damaged) << "kept as it was";
+        EXPECT_EQ(Rows(m_info, c.sql), *c.rows ? QStringList({QString::fromUtf8(c.rows)}) : QStringList());
+    }
 }
 
 TEST_F(InfoDatabaseTest, ABackupThatIsALinkIsNotWrittenThrough)
