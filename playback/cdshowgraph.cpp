@@ -728,6 +728,8 @@ void CDShowGraph::applyRate(double rate)
 
 EngineResult CDShowGraph::GetDuration(MediaTime* duration)
 {
+    // How far the container's duration may pass the demuxer's before the demuxer's is believed.
+    constexpr MediaTime kDurationSlack = Seconds(2);
     if (!duration)
         return EngineResult::NoPointer;
     if (m_cachedDuration != MediaTime::zero()) {
@@ -739,14 +741,24 @@ EngineResult CDShowGraph::GetDuration(MediaTime* duration)
     // A recording has one duration: the container's, as the parser reads it. The telemetry
     // tables and the recording lists take theirs from the same reader, so all of them agree to
     // the second, and it is known before the pipeline has prerolled. The pipeline's answer is
-    // only asked for a container that states none.
+    // asked for a container that states none, and once prerolled to check the parser's: a
+    // damaged header can claim years where the demuxer, reading the index, finds seconds. When
+    // the two disagree wildly the demuxer's is the one playback can reach.
     gint64 ns = 0;
-    if (m_parser && m_parser->durationMs() > 0)
-        m_cachedDuration = Milliseconds(m_parser->durationMs());
-    else if (m_graphBuilt && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns > 0)
-        m_cachedDuration = FromNanoseconds(ns);
-    *duration = m_cachedDuration;
-    return m_cachedDuration != MediaTime::zero() ? EngineResult::Ok : EngineResult::Failed;
+    const bool demuxed = m_graphBuilt && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns > 0;
+    const MediaTime parsed = m_parser && m_parser->durationMs() > 0 ? Milliseconds(m_parser->durationMs()) : MediaTime::zero();
+    MediaTime found = parsed;
+    if (demuxed) {
+        const MediaTime fromDemuxer = FromNanoseconds(ns);
+        if (parsed == MediaTime::zero() ||
+            (parsed - fromDemuxer > kDurationSlack && parsed * 2 > fromDemuxer * 3))
+            found = fromDemuxer;
+    }
+    *duration = found;
+    // Kept once the pipeline has had its say (or there is none to ask).
+    if (m_graphBuilt || !m_parser)
+        m_cachedDuration = found;
+    return found != MediaTime::zero() ? EngineResult::Ok : EngineResult::Failed;
 }
 
 QString CDShowGraph::errorText() const

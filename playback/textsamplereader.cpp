@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -178,17 +179,38 @@ qint64 TextSampleReader::durationMs() const
     // Some containers (AVI) state the whole duration only once the stream info is read, which
     // this reader skips because it is slow; their stream headers already say how long each
     // stream is. The longest picture or sound stream is the recording's length.
+    //
+    // A damaged header can claim centuries (a length or a scale of 2^32 - 1). A stream lasts no
+    // longer than its index reaches, and the streams of one recording were recorded together:
+    // when they disagree by more than half, the shorter one is believed.
+    constexpr int64_t kIndexSlackMs = 2000;
     int64_t longest = 0;
+    int64_t shortest = 0; // also of streams whose header states no length: where their index ends
     for (const StreamInfo& info : m_streams) {
         if (info.kind != StreamInfo::Video && info.kind != StreamInfo::Audio)
             continue;
-        const AVStream* stream = m_context->streams[info.index];
-        if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
-            continue;
-        // Cut to the millisecond below, as the container's own duration is.
-        longest = std::max(longest, av_rescale_q_rnd(stream->duration, stream->time_base, AVRational{1, 1000},
-                                                     AV_ROUND_DOWN));
+        AVStream* stream = m_context->streams[info.index];
+        int64_t indexEnd = -1;
+        const int entries = avformat_index_get_entries_count(stream);
+        if (const AVIndexEntry* last = entries > 0 ? avformat_index_get_entry(stream, entries - 1) : nullptr) {
+            if (last->timestamp >= 0 && last->timestamp < INT64_MAX)
+                indexEnd = av_rescale_q_rnd(last->timestamp + 1, stream->time_base, AVRational{1, 1000}, AV_ROUND_DOWN);
+        }
+        int64_t ms = 0;
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+            // Cut to the millisecond below, as the container's own duration is.
+            ms = av_rescale_q_rnd(stream->duration, stream->time_base, AVRational{1, 1000}, AV_ROUND_DOWN);
+            if (indexEnd >= 0 && ms > indexEnd + kIndexSlackMs)
+                ms = indexEnd;
+            longest = std::max(longest, ms);
+        } else {
+            ms = indexEnd;
+        }
+        if (ms > 0)
+            shortest = shortest == 0 ? ms : std::min(shortest, ms);
     }
+    if (shortest > 0 && longest / 2 > shortest)
+        return shortest;
     return longest;
 }
 

@@ -1,7 +1,8 @@
 // The playback engine on the generated recordings: what it builds, the frames it shows, its
-// states and answers, rates and seeks, and the files it must refuse without hanging.
+// states and answers, rates and seeks (the files it must refuse: test_playback_damaged.cpp).
 #include "eventwait.h"
 #include "mediafiles.h"
+#include "playbackfixture.h"
 #include "playback/cdshowplayer.h"
 #include "playback/gstsetup.h"
 #include "playback/streamparser.h"
@@ -30,24 +31,13 @@ using namespace Qt::StringLiterals;
 using talvo::test::FrameIndexOf;
 using talvo::test::MediaPath;
 using talvo::test::RunFfmpeg;
+using talvo::test::PlaybackTest;
 
 namespace {
 
 constexpr int kFps = 30;
 
 using talvo::test::WaitFor;
-
-// Whether this process still holds the file open (a pipeline left behind keeps its source open).
-bool FileIsOpen(const QString& path)
-{
-    const QString wanted = QFileInfo(path).canonicalFilePath();
-    const QDir fds(u"/proc/self/fd"_s);
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)) == wanted)
-            return true;
-    }
-    return false;
-}
 
 double MeanGray(const QImage& image, QRect area)
 {
@@ -57,76 +47,6 @@ double MeanGray(const QImage& image, QRect area)
             sum += qGray(image.pixel(x, y));
     return sum / (area.width() * area.height());
 }
-
-class PlaybackTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { PreloadPlaybackPlugins(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile::exists(MediaPath("drive.mp4"))) << "generated media missing";
-        m_player.Attach(&m_front, &m_rear);
-    }
-
-    qint64 positionMs()
-    {
-        MediaTime position{};
-        m_player.graph()->GetCurrentPosition(&position);
-        return MsOf(position);
-    }
-
-    // Opens a recording and waits until its first frames are shown: true when it cued, false when
-    // it was refused (at once or while cueing).
-    bool open(const QString& path, const CameraPictures& pictures = {}, qint64 startMs = 0)
-    {
-        if (m_player.Open(path, pictures, Milliseconds(startMs)) != 1)
-            return false;
-        bool cued = false;
-        bool refused = false;
-        const QMetaObject::Connection a =
-            QObject::connect(&m_player, &CDShowPlayer::cued, [&] { cued = true; });
-        const QMetaObject::Connection b =
-            QObject::connect(&m_player, &CDShowPlayer::refused, [&] { refused = true; });
-        WaitFor([&] { return cued || refused; }, 15000);
-        QObject::disconnect(a);
-        QObject::disconnect(b);
-        return cued;
-    }
-    bool open(const char* file) { return open(MediaPath(file)); }
-
-    // Waits until every seek, step and picture change asked for has settled.
-    void settle()
-    {
-        ASSERT_TRUE(WaitFor([&] { return !m_player.graph() || !m_player.graph()->isSeeking(); }, 5000));
-    }
-    void seekMs(int ms)
-    {
-        ASSERT_EQ(m_player.Seek(Milliseconds(ms)), 1);
-        settle();
-    }
-
-    // What a capture would save now: both cameras at their own size (the generated recordings'
-    // 640x360 front and 320x240 rear, red and blue swatches), on the given frame.
-    void expectGrabs(int frame)
-    {
-        QImage front;
-        QImage rear;
-        ASSERT_TRUE(m_player.GrabFrame(0, front));
-        ASSERT_TRUE(m_player.GrabFrame(1, rear));
-        EXPECT_EQ(front.size(), QSize(640, 360));
-        EXPECT_EQ(rear.size(), QSize(320, 240));
-        EXPECT_EQ(front.format(), QImage::Format_RGB32);
-        EXPECT_EQ(FrameIndexOf(front), frame);
-        EXPECT_EQ(FrameIndexOf(rear), frame);
-        EXPECT_GT(qRed(front.pixel(16, 24)), 150);
-        EXPECT_GT(qBlue(rear.pixel(16, 24)), 150);
-    }
-
-    VideoFrameTarget m_front;
-    VideoFrameTarget m_rear;
-    CDShowPlayer m_player;
-};
 
 TEST(StreamParser, NamesTheStreamsAsPins)
 {
@@ -711,261 +631,6 @@ TEST_F(PlaybackTest, BrightnessAndMirrorChangeTheGrabbedPicture)
     EXPECT_GT(qRed(unmirrored.pixel(16, 24)), 150) << "the red swatch is back on the left";
 }
 
-class BrokenFileTest : public PlaybackTest
-{
-protected:
-    void SetUp() override
-    {
-        PlaybackTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    void write(const char* name, const QByteArray& bytes)
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir m_dir;
-};
-
-TEST_F(BrokenFileTest, FilesThatAreNotRecordingsAreRefusedQuickly)
-{
-    QFile original(MediaPath("drive.mp4"));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    QByteArray withoutIndex = original.readAll();
-    const qsizetype moov = withoutIndex.lastIndexOf("moov");
-    ASSERT_GT(moov, 0);
-    withoutIndex.replace(moov, 4, "free"); // the index is gone, the pictures are still there
-    write("no_index.mp4", withoutIndex);
-    write("empty.mp4", QByteArray());
-    write("notes.mp4", "$GPRMC,this is a text file\r\n");
-    write("clip.mov", "whatever");
-
-    for (const char* name : {"no_index.mp4", "empty.mp4", "notes.mp4", "missing.mp4", "clip.mov"}) {
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_FALSE(open(path(name))) << name;
-        EXPECT_EQ(m_player.graph(), nullptr) << name;
-        EXPECT_LT(timer.elapsed(), 5000) << name;
-    }
-    EXPECT_EQ(m_player.Open(QString()), 0);
-
-    // Things on a card that only look like recordings: a named pipe (nobody ever writes to it)
-    // and a folder. Refused at once, by the player and by the text-sample reader alike.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mp4")).constData(), 0600), 0);
-    ASSERT_TRUE(QDir().mkpath(path("folder.mp4")));
-    for (const char* name : {"pipe.mp4", "folder.mp4"}) {
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(m_player.Open(path(name)), 0) << name << " is refused at once";
-        TextSampleReader reader;
-        EXPECT_FALSE(reader.open(path(name))) << name;
-        EXPECT_LT(timer.elapsed(), 1000) << name;
-    }
-    // A refused file leaves the player ready for the next one.
-    EXPECT_TRUE(open("one_camera.mp4"));
-}
-
-TEST_F(BrokenFileTest, AGraphThatRefusedAFileLoadsTheNextOne)
-{
-    // The index is intact, the pictures are noise: the pipeline is built and then fails.
-    ASSERT_TRUE(RunFfmpeg({u"-i"_s, MediaPath("one_camera.mp4"), u"-c"_s, u"copy"_s, u"-movflags"_s,
-                           u"+faststart"_s, path("whole.mp4")}));
-    QFile whole(path("whole.mp4"));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    QByteArray bytes = whole.readAll();
-    const qsizetype data = bytes.indexOf("mdat") + 4;
-    ASSERT_GT(data, 4);
-    bytes.replace(data, bytes.size() - data, QByteArray(bytes.size() - data, '\x55'));
-    write("undecodable.mp4", bytes);
-    const QString good = MediaPath("drive.mp4");
-    // Waits for the graph's answer to a Load: true when it cued.
-    const auto cue = [](CDShowGraph& graph, const QString& file, QString* reason = nullptr) {
-        if (graph.Load(file) != EngineResult::Ok)
-            return false;
-        bool cued = false;
-        bool refused = false;
-        QObject context;
-        QObject::connect(&graph, &CDShowGraph::cued, &context, [&] { cued = true; });
-        QObject::connect(&graph, &CDShowGraph::refused, &context, [&](const QString& text) {
-            refused = true;
-            if (reason)
-                *reason = text;
-        });
-        WaitFor([&] { return cued || refused; }, 15000);
-        return cued;
-    };
-    CDShowGraph fresh(2, &m_front, &m_rear, 1);
-    ASSERT_TRUE(cue(fresh, good));
-    const QStringList oneGraph = fresh.elementNames();
-    fresh.ReleaseGraph();
-
-    CDShowGraph graph(2, &m_front, &m_rear, 1);
-    QString reason;
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_FALSE(cue(graph, path("undecodable.mp4"), &reason));
-    EXPECT_LT(timer.elapsed(), 5000) << "refused on the decoder's error, not after the time-out";
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(graph.errorText(), reason) << "the reason stays readable";
-    EXPECT_EQ(graph.GetState(), kStateNothingLoaded);
-    EXPECT_EQ(graph.Run(), EngineResult::NotSetUp);
-    EXPECT_FALSE(FileIsOpen(path("undecodable.mp4"))) << "a refused file's pipeline goes at once";
-
-    ASSERT_TRUE(cue(graph, good));
-    EXPECT_TRUE(graph.errorText().isEmpty());
-    EXPECT_EQ(graph.elementNames(), oneGraph);
-    EXPECT_EQ(graph.GetState(), kStateStopped);
-    EXPECT_EQ(graph.GetVideoStreamCount(), 2);
-    ASSERT_EQ(graph.Run(), EngineResult::Ok);
-    MediaTime position{};
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            return graph.GetCurrentPosition(&position) == EngineResult::Ok && position >= Milliseconds(300);
-        },
-        3000))
-        << "it plays";
-    EXPECT_EQ(graph.Stop(), EngineResult::Ok);
-
-    // Tearing down forgets the error too, so the same object can take another file.
-    ASSERT_FALSE(cue(graph, path("undecodable.mp4")));
-    graph.ReleaseGraph();
-    EXPECT_TRUE(graph.errorText().isEmpty());
-    EXPECT_TRUE(cue(graph, MediaPath("one_camera.mp4")));
-}
-
-TEST_F(BrokenFileTest, NoCameraIsRefusedAtOnceAndAThirdIsLeftOut)
-{
-    ASSERT_TRUE(RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("sine=frequency=440:duration=1"), QStringLiteral("-c:a"),
-                           QStringLiteral("aac"), path("sound_only.mp4")}));
-    QStringList three;
-    for (int i = 0; i < 3; ++i)
-        three << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-              << QStringLiteral("testsrc=size=160x120:rate=10:duration=1");
-    three << QStringLiteral("-map") << QStringLiteral("0") << QStringLiteral("-map") << QStringLiteral("1")
-          << QStringLiteral("-map") << QStringLiteral("2") << QStringLiteral("-c:v")
-          << QStringLiteral("libx264") << path("three_cameras.mp4");
-    ASSERT_TRUE(RunFfmpeg(three));
-
-    // Nothing to show is refused at once, like a file nothing decodes.
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(m_player.Open(path("sound_only.mp4")), 0);
-    EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_EQ(m_player.graph(), nullptr);
-
-    // Three cameras: the first two are shown, and it plays.
-    ASSERT_TRUE(open(path("three_cameras.mp4")));
-    EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
-    QImage front;
-    QImage rear;
-    EXPECT_TRUE(m_player.GrabFrame(0, front));
-    EXPECT_TRUE(m_player.GrabFrame(1, rear));
-    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
-    EXPECT_TRUE(WaitFor([&] { return m_player.graph()->hasEnded(); }, 5000)) << "it plays to its end";
-    EXPECT_TRUE(m_player.graph()->errorText().isEmpty()) << m_player.graph()->errorText().toStdString();
-}
-
-TEST_F(BrokenFileTest, AnyCodecAnInstalledPluginDecodesPlays)
-{
-    // Cameras and sound in codecs other than the usual H.264 and AAC: each opens at once, shows
-    // its first frame and plays, with its sound chain in place.
-    struct Case
-    {
-        const char* name;
-        const char* videoCodec;
-        const char* audioCodec;
-    };
-    const Case cases[] = {
-        {"opus.mp4", "libx264", "libopus"},    {"ac3.mp4", "libx264", "ac3"},
-        {"mp3.mp4", "libx264", "libmp3lame"},  {"vp9.mp4", "libvpx-vp9", "aac"},
-        {"mulaw.avi", "libx264", "pcm_mulaw"}, {"ima_adpcm.avi", "libx264", "adpcm_ima_wav"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(RunFfmpeg(
-            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=320x240:rate=15:duration=2"_s, u"-f"_s, u"lavfi"_s,
-             u"-i"_s, u"sine=frequency=440:sample_rate=48000:duration=2"_s, u"-c:v"_s,
-             QString::fromLatin1(c.videoCodec), u"-c:a"_s, QString::fromLatin1(c.audioCodec), u"-ar"_s,
-             QString::fromLatin1(std::strcmp(c.audioCodec, "pcm_mulaw") == 0 ? "8000" : "48000"),
-             path(c.name)}));
-        QElapsedTimer timer;
-        timer.start();
-        ASSERT_TRUE(open(path(c.name)));
-        EXPECT_LT(timer.elapsed(), 3000);
-        const QStringList names = m_player.graph()->elementNames();
-        EXPECT_TRUE(names.contains(u"decoder1"_s));
-        EXPECT_TRUE(names.contains(u"sound-renderer"_s)) << names.join(u' ').toStdString();
-        QImage front;
-        EXPECT_TRUE(m_player.GrabFrame(0, front));
-        ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
-        EXPECT_TRUE(WaitFor([&] { return positionMs() >= 500; }, 3000)) << "it plays";
-        EXPECT_TRUE(m_player.graph()->errorText().isEmpty()) << m_player.graph()->errorText().toStdString();
-    }
-}
-
-TEST_F(BrokenFileTest, WhatNothingDecodesIsKnownAtOnce)
-{
-    // The codec of a stream renamed to one no plugin knows: sound nothing decodes leaves the
-    // pictures playing without it; a camera nothing decodes refuses the recording, at once.
-    QFile original(MediaPath("drive.mp4"));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray drive = original.readAll();
-    QByteArray mute = drive;
-    const qsizetype sound = mute.indexOf("mp4a");
-    ASSERT_GT(sound, 0);
-    mute.replace(sound, 4, "zzzz");
-    write("unknown_sound.mp4", mute);
-    QByteArray blind = drive;
-    const qsizetype rear = blind.indexOf("avc1", blind.indexOf("avc1") + 4);
-    ASSERT_GT(rear, 0);
-    blind.replace(rear, 4, "zzzz");
-    write("unknown_rear_camera.mp4", blind);
-
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(open(path("unknown_sound.mp4")));
-    EXPECT_LT(timer.elapsed(), 3000);
-    const QStringList names = m_player.graph()->elementNames();
-    EXPECT_FALSE(names.contains(u"sound-renderer"_s)) << names.join(u' ').toStdString();
-    EXPECT_FALSE(names.contains(u"sound-decoder"_s));
-    EXPECT_EQ(m_player.GetVideoStreamCount(), 2);
-    QImage rearFrame;
-    ASSERT_TRUE(m_player.GrabFrame(1, rearFrame));
-    EXPECT_EQ(FrameIndexOf(rearFrame), 0);
-    m_player.SetVolume(50); // nothing left to set it on
-    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
-    EXPECT_TRUE(WaitFor([&] { return positionMs() >= 1000; }, 4000)) << "the pictures play";
-
-    timer.restart();
-    EXPECT_FALSE(open(path("unknown_rear_camera.mp4")));
-    EXPECT_LT(timer.elapsed(), 2000) << "refused without waiting for a frame";
-    EXPECT_EQ(m_player.graph(), nullptr);
-    EXPECT_TRUE(open("drive.mp4")) << "and the next recording opens";
-}
-
-TEST_F(BrokenFileTest, ARecordingCutShortEndsAtItsRealEnd)
-{
-    // The camera lost power: the index at the front still speaks of ten seconds.
-    ASSERT_TRUE(RunFfmpeg({QStringLiteral("-i"), MediaPath("one_camera.mp4"), QStringLiteral("-c"),
-                           QStringLiteral("copy"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
-                           path("whole.mp4")}));
-    QFile whole(path("whole.mp4"));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    write("cut.mp4", whole.readAll().left(whole.size() / 4));
-
-    ASSERT_TRUE(open(path("cut.mp4")));
-    EXPECT_EQ(MsOf(m_player.duration()), 10000);
-    m_player.SetRate(2.0f);
-    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
-    ASSERT_TRUE(WaitFor(
-        [&] { return m_player.graph()->hasEnded() || !m_player.graph()->errorText().isEmpty(); }, 8000));
-    EXPECT_EQ(positionMs(), 10000) << "ended early reads as ended";
-}
-
 // The descriptors this process holds open now.
 int OpenDescriptors()
 {
@@ -1004,28 +669,6 @@ TEST_F(PlaybackTest, OpeningAnotherRecordingReplacesThePlayingOne)
     QImage front;
     ASSERT_TRUE(m_player.GrabFrame(0, front));
     EXPECT_EQ(FrameIndexOf(front), 0);
-}
-
-TEST_F(BrokenFileTest, AnErrorWhilePlayingIsReportedOnce)
-{
-    // A decoder or source failing under a running recording (as a card pulled out does) reaches
-    // the player's thread as one report, with its reason; the picture shown stays.
-    ASSERT_TRUE(open("drive.mp4"));
-    QStringList failures;
-    int ends = 0;
-    QObject::connect(&m_player, &CDShowPlayer::failed, [&](const QString& reason) { failures << reason; });
-    QObject::connect(&m_player, &CDShowPlayer::ended, [&] { ++ends; });
-    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
-    ASSERT_TRUE(WaitFor([&] { return positionMs() >= 500; }, 3000));
-    m_player.graph()->PostErrorForTest(u"decoder gave up"_s);
-    m_player.graph()->PostErrorForTest(u"and again"_s);
-    ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }, 2000));
-    WaitFor([] { return false; }, 200);
-    EXPECT_EQ(failures, QStringList{u"decoder gave up"_s});
-    EXPECT_EQ(ends, 0);
-    QImage front;
-    EXPECT_TRUE(m_player.GrabFrame(0, front)) << "the last picture is still there";
-    EXPECT_EQ(m_player.Close(), 1);
 }
 
 TEST_F(PlaybackTest, EventsOfAReplacedRecordingNeverArrive)
@@ -1071,21 +714,6 @@ TEST_F(PlaybackTest, ASecondGraphCuesWhileTheFirstPlays)
     EXPECT_EQ(next.graph()->GetState(), kStateStopped);
     ASSERT_TRUE(WaitFor([&] { return positionMs() > before + 300; }, 3000)) << "the first one played on";
     EXPECT_EQ(m_player.graph()->GetState(), kStateRunning);
-}
-
-TEST_F(BrokenFileTest, AFileCutUnderTheRunningPlayerStopsIt)
-{
-    QFile::copy(MediaPath("drive.mp4"), path("card.mp4"));
-    ASSERT_TRUE(open(path("card.mp4")));
-    ASSERT_EQ(m_player.graph()->Run(), EngineResult::Ok);
-    QThread::msleep(300);
-    // The data goes away under the running player.
-    QFile card(path("card.mp4"));
-    ASSERT_TRUE(card.resize(1000));
-    ASSERT_TRUE(WaitFor(
-        [&] { return m_player.graph()->hasEnded() || !m_player.graph()->errorText().isEmpty(); }, 10000));
-    EXPECT_EQ(m_player.graph()->Stop(), EngineResult::Ok);
-    EXPECT_EQ(m_player.Close(), 1);
 }
 
 } // namespace
