@@ -119,6 +119,7 @@ constexpr CommonLabelRow kCommon[] = {
     {{u"MP4 동영상 (*.mp4)", u"MP4 video (*.mp4)", u"MP4 video (*.mp4)", u"MP4 video (*.mp4)", u""}}, // C108
     {{u"구간이 비어 있습니다.\n끝을 시작보다 뒤로 정하십시오.", u"The range is empty.\nSet its end after its start.", u"The range is empty.\nSet its end after its start.", u"The range is empty.\nSet its end after its start.", u""}}, // C109
     {{u" … (저장된 메모가 300바이트보다 길어 나머지는 표시하지 않습니다)", u" … (the stored memo is longer than 300 bytes; the rest is not shown)", u" … (the stored memo is longer than 300 bytes; the rest is not shown)", u" … (the stored memo is longer than 300 bytes; the rest is not shown)", u""}}, // C110
+    {{u"이름이 UTF-8이 아닌 녹화 파일 %1개는\n열 수 없어 목록에서 뺐습니다.", u"Recording files left out: %1.\nTheir names are not UTF-8.", u"Recording files left out: %1.\nTheir names are not UTF-8.", u"Recording files left out: %1.\nTheir names are not UTF-8.", u""}}, // C111
 };
 static_assert(std::size(kCommon) == static_cast<size_t>(Label::Count));
 

@@ -135,6 +135,7 @@ enum class Label : int
     ClipFilter,                 // C108, a save dialog filter: the pattern in brackets stays
     ClipEmptyRange,             // C109
     ReportMemoCut,              // C110, after the part of a stored memo longer than its limit
+    UnreadableNamesLeftOut,     // C111, %1 = how many recording files
     Count
 };
 

@@ -25,6 +25,9 @@ struct ListedName
     QString name;
     bool isDirectory;
     bool isLink = false;
+    // Whether the name, made UTF-16, gives the file's own bytes back. A card written by another
+    // system may hold names that are not UTF-8: such a file cannot be opened by its name here.
+    bool readable = true;
 };
 
 // The folder's entries in name order. The duplicate rule relies on two files of one stem being
@@ -68,7 +71,7 @@ std::optional<std::vector<ListedName>> listFolder(const QString& path)
             };
             isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
-        names.push_back({name, isDirectory, isLink});
+        names.push_back({name, isDirectory, isLink, QFile::encodeName(name) == QByteArrayView(entry->d_name)});
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) {
@@ -106,6 +109,7 @@ int CatalogueScanner::ScanRecordings(const QString& root, RecordingCatalogue& ca
     m_recIdsByFolder.clear();
     m_folderOrder.clear();
     m_found.store(0, std::memory_order_relaxed);
+    m_unreadableNames = 0;
 
     ScanFolder(QString(), 0, false);
 
@@ -181,6 +185,13 @@ void CatalogueScanner::ScanFolder(const QString& relativePath, int depth, bool t
             const auto camera = ParseCameraFileName(entry.name, folderName);
             if (!camera && !IsAcceptedRecordingName(entry.name))
                 continue;
+            // Listed, it could not play: it is left out and counted, and its folder's memos and
+            // bookmarks stay (another system may read the name).
+            if (!entry.readable) {
+                ++m_unreadableNames;
+                ++takenFiles;
+                continue;
+            }
             if (entry.name.chopped(4) == duplicateKey)
                 continue;
             if (camera)

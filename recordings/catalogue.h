@@ -51,6 +51,10 @@ public:
     // The stamp of the last scan.
     qint32 scanStamp() const { return m_scanStamp; }
 
+    // Recording files the last scan left out because their names are not valid UTF-8 (written
+    // by another system) and so cannot be opened by name; read once the scan has ended.
+    int unreadableNames() const { return m_unreadableNames; }
+
     // Recordings found so far by the scan under way; may be read from any thread.
     int recordingsFound() const { return m_found.load(std::memory_order_relaxed); }
     // Asks a scan under way (on another thread) to stop at the next file or folder. A stopped
@@ -85,6 +89,7 @@ private:
     QStringList m_folderOrder;
     FolderHook m_folderHook;
     std::atomic<int> m_found{0};
+    int m_unreadableNames = 0;
     std::atomic<bool> m_cancelled{false};
     CppSQLite3DB m_db;
 };

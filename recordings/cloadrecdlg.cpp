@@ -67,7 +67,7 @@ CLoadRecDlg::CLoadRecDlg(IRecordingListOwner* owner, CRecListDlg* list)
     // Keys go to the dialog, which decides what they do.
     m_ok->setFocusPolicy(Qt::NoFocus);
     m_ok->hide();
-    connect(m_ok, &QAbstractButton::clicked, this, &CLoadRecDlg::reject);
+    connect(m_ok, &QAbstractButton::clicked, this, &CLoadRecDlg::OnOk);
 
     connect(&m_timers, &WindowTimers::timeout, this, &CLoadRecDlg::OnTimer);
 }
@@ -116,17 +116,34 @@ void CLoadRecDlg::ShowProgress()
 void CLoadRecDlg::OnScanFinished(int count)
 {
     m_timers.KillTimer(kTimerProgress);
-    if (count > 0) {
+    const int leftOut = m_list->unreadableNames();
+    m_foundAny = count > 0;
+    if (m_foundAny && leftOut == 0) {
         m_waitCursor.Set(false);
         accept();
         return;
     }
     m_ok->show();
-    m_message->setText(LabelText(Label::NoRecordingFiles, m_languageIndex));
-    m_icon->SetBitmaps(kNoRecordingsIconBitmap, 0, 0, 0, 0);
+    // Files the scan left out are said once, here; OK then goes on to the list.
+    if (leftOut > 0) {
+        m_message->setText(LabelText(Label::UnreadableNamesLeftOut, m_languageIndex).arg(leftOut));
+    } else {
+        m_message->setText(LabelText(Label::NoRecordingFiles, m_languageIndex));
+    }
+    if (!m_foundAny)
+        m_icon->SetBitmaps(kNoRecordingsIconBitmap, 0, 0, 0, 0);
     m_icon->repaint();
     m_finished = true;
     m_waitCursor.Set(false);
+}
+
+void CLoadRecDlg::OnOk()
+{
+    // After a scan that found recordings the list follows, as when nothing was left out.
+    if (m_foundAny)
+        accept();
+    else
+        reject();
 }
 
 void CLoadRecDlg::keyPressEvent(QKeyEvent* event)
@@ -136,8 +153,8 @@ void CLoadRecDlg::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        reject();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        OnOk();
         return;
     }
     SkinnedPopupDialog::keyPressEvent(event);

@@ -63,6 +63,9 @@ private:
     void OnTimer(int id);
     void ShowProgress();
     void OnScanFinished(int count);
+    // The OK button and Enter once the scan has told its result: on to the list when it found
+    // recordings, back without one when not.
+    void OnOk();
 
     talvo::IRecordingListOwner* m_owner;
     CRecListDlg* m_list;
@@ -73,6 +76,7 @@ private:
     CSkinStatic* m_message = nullptr;
     bool m_started = false;
     bool m_finished = false;
+    bool m_foundAny = false;
     int m_shownCount = 0;
     talvo::WaitCursor m_waitCursor; // while the scan runs
 };

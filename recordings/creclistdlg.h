@@ -55,6 +55,8 @@ public:
     void CancelScan() { m_scanner.Cancel(); }
     // Recordings the scan under way has found so far.
     int recordingsFound() const { return m_scanner.recordingsFound(); }
+    // Of the last scan, once it has ended (see CatalogueScanner::unreadableNames).
+    int unreadableNames() const { return m_scanner.unreadableNames(); }
     // How the scan lists a folder, for tests that play a slow card: runs before each listing,
     // on the scan's thread.
     void setFolderHook(talvo::CatalogueScanner::FolderHook hook) { m_scanner.setFolderHook(std::move(hook)); }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -531,6 +532,37 @@ int ScanAsOrdinaryUser(const QString& root, const QString& sharedFolder)
         WEXITSTATUS(status) == 255)
         return -1;
     return WEXITSTATUS(status);
+}
+
+TEST_F(CatalogueTest, NamesThatAreNotUtf8AreLeftOutCountedAndKeepTheirFolder)
+{
+    // A card written by another system: names whose bytes are not UTF-8 come back from the
+    // listing with a replacement character and could not be opened by that name. They are
+    // never listed, the scan counts them, and their folder's memos and bookmarks stay.
+    mkdir(QStringLiteral("A"));
+    mkdir(QStringLiteral("B"));
+    touch(QStringLiteral("A/H130512_142233_N.mp4"));
+    const QByteArray bytes[] = {
+        QFile::encodeName(m_root + QStringLiteral("A/")) + "H130512_1500\xff" "0_E.mp4", // Latin-1 "ÿ"
+        QFile::encodeName(m_root + QStringLiteral("B/")) + "notes\xc0\xaf.txt", // no recording at all
+        QFile::encodeName(m_root + QStringLiteral("B/")) + "20260114_083012_N\xfe.mp4",
+    };
+    for (const QByteArray& path : bytes) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << path.constData();
+        ::close(fd);
+    }
+    WriteFile(m_root + QStringLiteral("B/info"), "memos of B");
+
+    CatalogueScanner scanner([] { return kStamp; });
+    EXPECT_EQ(scanner.ScanRecordings(m_root, m_catalogue), 1);
+    ASSERT_EQ(m_catalogue.size(), 1u);
+    EXPECT_EQ(m_catalogue[0].stem, QStringLiteral("H130512_142233_N"));
+    EXPECT_EQ(scanner.unreadableNames(), 2) << "the two that would have been listed";
+    EXPECT_EQ(ReadFile(m_root + QStringLiteral("B/info")), QByteArray("memos of B"));
+    for (const RecordingEntry& entry : m_catalogue) {
+        EXPECT_TRUE(QFileInfo::exists(m_root + entry.folderPrefix + entry.stem + QLatin1Char('.') + entry.extension));
+    }
 }
 
 TEST_F(CatalogueTest, AFolderThatCannotBeListedKeepsItsInfoDatabase)

@@ -26,7 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -172,6 +177,49 @@ TEST_F(LoadDialogTest, AnEmptyFolderIsReportedAndEveryWayOutAnswersRejected)
         c.close(dialog.get());
         ASSERT_EQ(finished.size(), 1);
         EXPECT_EQ(finished.front().front().toInt(), QDialog::Rejected);
+    }
+}
+
+TEST_F(LoadDialogTest, RecordingsWhoseNamesAreNotUtf8AreSaidOnceAndTheListFollows)
+{
+    // Files another system named, whose bytes are not UTF-8, cannot be opened by name here: the
+    // scan leaves them out and the dialog says so, once. Its OK (or Enter, or Escape) then goes on
+    // to the list when there is one, and back when there is none.
+    struct Case
+    {
+        const char* kinds;
+        int key; // 0: the OK button
+        int result;
+    };
+    const Case cases[] = {
+        {"IE", 0, QDialog::Accepted},
+        {"IE", Qt::Key_Escape, QDialog::Accepted},
+        {"", Qt::Key_Return, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kinds) + " " + std::to_string(c.key));
+        const QString root = MakeCard(m_dir, QString::fromLatin1(c.kinds));
+        for (const char* name : {"130512_1500\xff" "0_EF.mp4", "130512_1501\xfe" "0_PF.mp4"}) {
+            const QByteArray path = QFile::encodeName(root) + QByteArray(name);
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        m_owner.folder = root;
+        CLoadRecDlg dialog(&m_owner, m_list.get());
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isFinished(); }, 5000));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.messageStatic()->text(),
+                  LabelText(Label::UnreadableNamesLeftOut, kLanguageEnglish).arg(2));
+        EXPECT_EQ(m_owner.entries.size(), std::strlen(c.kinds));
+        if (c.key == 0)
+            click(dialog.okButton());
+        else
+            QTest::keyClick(&dialog, Qt::Key(c.key));
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_EQ(finished.front().front().toInt(), c.result);
     }
 }
 
