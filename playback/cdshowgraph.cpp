@@ -92,10 +92,15 @@ CDShowGraph::CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* re
         });
     }
     m_cueTimeout.setSingleShot(true);
+    m_stallTimeout.setSingleShot(true);
     m_seekTimeout.setSingleShot(true);
     connect(&m_cueTimeout, &QTimer::timeout, this, [this] {
         if (m_cueing)
             refuse(QStringLiteral("No picture came in time"));
+    });
+    connect(&m_stallTimeout, &QTimer::timeout, this, [this] {
+        if (m_cueing)
+            refuse(QStringLiteral("The streams of this file cannot be played together"));
     });
     connect(&m_seekTimeout, &QTimer::timeout, this, [this] {
         // A seek the pipeline never confirmed: the position reads from the pipeline again.
@@ -109,6 +114,17 @@ CDShowGraph::~CDShowGraph()
     ReleaseGraph();
     if (m_disposer.joinable())
         m_disposer.join();
+}
+
+void CDShowGraph::watchQueue(GstElement* queue)
+{
+    if (!queue)
+        return;
+    // Emitted on the streaming thread that fills the queue.
+    g_signal_connect(queue, "overrun", G_CALLBACK(+[](GstElement*, gpointer self) {
+                         static_cast<CDShowGraph*>(self)->post(BusEvent::QueueFull);
+                     }),
+                     this);
 }
 
 GstElement* CDShowGraph::makeElement(const char* factory, const char* name)
@@ -252,6 +268,7 @@ EngineResult CDShowGraph::AddSoundChain(int)
     // pad shows what decodes it. The decoder goes in between then, or, when nothing can decode
     // the sound, the chain goes and the recording plays without sound.
     GstElement* queue = makeElement("queue", "sound-queue");
+    watchQueue(queue);
     GstElement* convert = makeElement("audioconvert", "sound-convert");
     GstElement* resample = makeElement("audioresample", "sound-resample");
     GstElement* tempo = makeElement("scaletempo", "sound-tempo");
@@ -290,6 +307,7 @@ EngineResult CDShowGraph::AddVideoChain(int index, const PictureSettings& pictur
     // mirror work in the decoder's own format, and converts any other (planar RGB from a 4:4:4
     // VP9 stream, grey from a monochrome MJPEG one) before the balance, which could not take it.
     channel.head = makeElement("queue", named("video-queue").constData());
+    watchQueue(channel.head);
     channel.converter = makeElement("videoconvert", named("converter").constData());
     channel.balance = makeElement("videobalance", named("balance").constData());
     channel.flip = makeElement("videoflip", named("flip").constData());
@@ -423,6 +441,10 @@ void CDShowGraph::onBusEvent(BusEvent event, const QString& text)
     case BusEvent::Warning:
         emit warned(text);
         break;
+    case BusEvent::QueueFull:
+        if (m_cueing && !m_stallTimeout.isActive())
+            m_stallTimeout.start(kStallGraceMs);
+        break;
     }
 }
 
@@ -467,6 +489,7 @@ void CDShowGraph::finishCue()
 {
     m_cueing = false;
     m_cueTimeout.stop();
+    m_stallTimeout.stop();
     m_graphBuilt = true;
     MediaTime duration{};
     GetDuration(&duration);
@@ -791,6 +814,7 @@ void CDShowGraph::ReleaseGraph(Views views)
     m_prepared = false;
     m_scheduled = false;
     m_cueTimeout.stop();
+    m_stallTimeout.stop();
     m_seekTimeout.stop();
     m_cueing = false;
     m_seekInFlight = false;

@@ -71,6 +71,10 @@ class CDShowGraph : public QObject
 public:
     // A file whose first frames have not come by then is refused.
     static constexpr int kCueTimeoutMs = 10000;
+    // A file whose streams are too far apart to start together fills a chain's queue before every
+    // camera has its first frame: the demuxer then waits on that queue for good. Still not cued
+    // this long after a queue filled, it is refused.
+    static constexpr int kStallGraceMs = 1000;
     // A seek that has not settled by then is given up (the position reads from the pipeline again).
     static constexpr int kSeekTimeoutMs = 3000;
 
@@ -224,7 +228,8 @@ private:
         FramePresented, // a renderer showed the first frame of a new segment
         Ended,
         Error,
-        Warning
+        Warning,
+        QueueFull // a chain's queue reached its limit
     };
     struct Seek
     {
@@ -280,6 +285,8 @@ private:
     void failStream(const QString& text);
     void dropSoundChain();
 
+    // Tells the cue when the queue fills (see kStallGraceMs).
+    void watchQueue(GstElement* queue);
     static void onPadAdded(GstElement* demuxer, GstPad* pad, void* self);
     static void onNoMorePads(GstElement* demuxer, void* self);
     // The rear camera's own file: its first picture is camera 2, the rest is dropped.
@@ -317,6 +324,7 @@ private:
     std::optional<Seek> m_queuedSeek;
     QTimer m_seekTimeout;
     QTimer m_cueTimeout;
+    QTimer m_stallTimeout;
 
     std::unique_ptr<CStreamParser> m_parser;
     GstElement* m_pipeline = nullptr;

@@ -393,3 +393,77 @@ TEST(MediaTime, ConversionsOfCenturiesSaturateInsteadOfOverflowing)
     EXPECT_EQ(SecondsOf(Milliseconds(-kMax)), std::numeric_limits<int>::min());
     EXPECT_EQ(MsOf(FromNanoseconds(kMax)), kMax / 1'000'000);
 }
+
+namespace {
+
+// A copy of the generated file with 32-bit big-endian words of its box `box` overwritten (the
+// first of its name, or the nth): from word `first` (0 is the box's version and flags) on,
+// `count` words, each made `value`.
+QByteArray WithBoxWords(const char* file, const char* box, int first, int count, quint32 value, int nth = 1)
+{
+    QFile source(MediaPath(file));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = source.readAll();
+    qsizetype at = -1;
+    for (int i = 0; i < nth; ++i) {
+        at = bytes.indexOf(box, at + 1);
+        if (at < 0)
+            return {};
+    }
+    for (int word = first; word < first + count; ++word) {
+        const qsizetype offset = at + 4 + 4 * word;
+        if (offset + 4 > bytes.size())
+            return {};
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char((value >> (24 - 8 * i)) & 0xff);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(BrokenFileTest, DamagedSampleTablesAndStreamHeadersCostLittle)
+{
+    // Sample tables that point past the file or count nothing, stream headers with a rate of 0:
+    // whatever the engine makes of them, it says so within 2 s, never after waiting out its
+    // whole preroll time. (A front camera without sample times once did: its frames never came
+    // while the rear's queue filled and held the demuxer, and nothing reported an error.)
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"chunk offsets past the end", WithBoxWords("one_camera.mp4", "stco", 2, 31, 0xFFFFFF00), ".mp4"},
+        {"sample sizes of 2 GB", WithBoxWords("one_camera.mp4", "stsz", 3, 300, 0x7FFFFFF0), ".mp4"},
+        {"no sample counted", WithBoxWords("one_camera.mp4", "stsz", 2, 1, 0), ".mp4"},
+        {"chunks of no samples", WithBoxWords("one_camera.mp4", "stsc", 2, 3, 0), ".mp4"},
+        {"sample times of nothing", WithBoxWords("one_camera.mp4", "stts", 2, 2, 0), ".mp4"},
+        {"key frames that are not there", WithBoxWords("one_camera.mp4", "stss", 2, 10, 0x7FFFFFF0), ".mp4"},
+        {"rear chunk offsets past the end", WithBoxWords("drive.mp4", "stco", 2, 20, 0xFFFFFF00, 2), ".mp4"},
+        {"rear sample sizes of 2 GB", WithBoxWords("drive.mp4", "stsz", 3, 200, 0x7FFFFFF0, 2), ".mp4"},
+        {"rear counts no sample", WithBoxWords("drive.mp4", "stsz", 2, 1, 0, 2), ".mp4"},
+        {"sound chunk offsets past the end", WithBoxWords("drive.mp4", "stco", 2, 20, 0xFFFFFF00, 3), ".mp4"},
+        {"sound sample sizes of 2 GB", WithBoxWords("drive.mp4", "stsz", 3, 200, 0x7FFFFFF0, 3), ".mp4"},
+        {"front times of nothing", WithBoxWords("drive.mp4", "stts", 2, 2, 0, 1), ".mp4"},
+        {"picture rate 0", PatchedAvi({{0, 32, 0}}), ".avi"},
+        {"picture scale 0", PatchedAvi({{0, 28, 0}}), ".avi"},
+        {"sound rate 0", PatchedAvi({{1, 32, 0}}), ".avi"},
+        {"both rates 0", PatchedAvi({{0, 32, 0}, {1, 32, 0}}), ".avi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const QByteArray name = QByteArray("damaged") + c.suffix;
+        write(name.constData(), c.bytes);
+        QElapsedTimer timer;
+        timer.start();
+        const bool cued = open(path(name.constData()));
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_LT(elapsed, 2000) << (cued ? "cued" : "refused");
+        if (cued)
+            m_player.graph()->Stop();
+    }
+}
