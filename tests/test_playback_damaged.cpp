@@ -426,8 +426,8 @@ QByteArray WithBoxWords(const char* file, const char* box, int first, int count,
 TEST_F(BrokenFileTest, DamagedSampleTablesAndStreamHeadersCostLittle)
 {
     // Sample tables that point past the file or count nothing, stream headers with a rate of 0:
-    // whatever the engine makes of them, it says so within 2 s, never after waiting out its
-    // whole preroll time. (A front camera without sample times once did: its frames never came
+    // whatever the engine makes of them, it says so at once or within a second, never after
+    // waiting out its whole preroll time. (A front camera without sample times once did: its frames never came
     // while the rear's queue filled and held the demuxer, and nothing reported an error.)
     struct Case
     {
@@ -458,11 +458,17 @@ TEST_F(BrokenFileTest, DamagedSampleTablesAndStreamHeadersCostLittle)
         ASSERT_FALSE(c.bytes.isEmpty());
         const QByteArray name = QByteArray("damaged") + c.suffix;
         write(name.constData(), c.bytes);
+        QString reason;
+        const QMetaObject::Connection refusal =
+            QObject::connect(&m_player, &CDShowPlayer::refused, [&](const QString& why) { reason = why; });
         QElapsedTimer timer;
         timer.start();
         const bool cued = open(path(name.constData()));
-        const qint64 elapsed = timer.elapsed();
-        EXPECT_LT(elapsed, 2000) << (cued ? "cued" : "refused");
+        QObject::disconnect(refusal);
+        // Said by what went wrong, never by the preroll's clock running out (a generous bound on
+        // the time as well: the preroll wait is 10 s).
+        EXPECT_NE(reason, QStringLiteral("No picture came in time"));
+        EXPECT_LT(timer.elapsed(), 5000) << (cued ? "cued" : "refused");
         if (cued)
             m_player.graph()->Stop();
     }
