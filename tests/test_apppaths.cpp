@@ -179,13 +179,18 @@ TEST(CommandLine, ArgumentsReadAsAskedForAndQtsOwnPassedOver)
     }
 }
 
+// An empty file named `name` in dir: a path that names something other than a folder.
+QString EmptyFile(const QTemporaryDir& dir, const QString& name)
+{
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) ? file.fileName() : QString();
+}
+
 TEST(CommandLine, AFolderArgumentMustNameAFolder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("clip.mp4")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_FALSE(EmptyFile(dir, QStringLiteral("clip.mp4")).isEmpty());
     struct Case
     {
         QString folder;
@@ -232,9 +237,8 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindowAndRefusesWhatIsNotAFolder)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     MakeRuntimeFolder(home);
-    QFile file(home.filePath(QStringLiteral("clip.mp4")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString fileArgument = EmptyFile(home, QStringLiteral("clip.mp4"));
+    ASSERT_FALSE(fileArgument.isEmpty());
     struct Case
     {
         QStringList arguments;
@@ -242,7 +246,6 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindowAndRefusesWhatIsNotAFolder)
         const char* out;  // begins stdout ("" for none)
         const char* err;  // found in stderr ("" for none)
     };
-    const QString fileArgument = home.filePath(QStringLiteral("clip.mp4"));
     const QString missing = home.filePath(QStringLiteral("no-card"));
     const Case cases[] = {
         {{QStringLiteral("--help")}, 0, "Usage: talvo-viewer [FOLDER]", ""},
