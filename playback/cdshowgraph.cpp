@@ -99,8 +99,14 @@ CDShowGraph::CDShowGraph(int mode, VideoFrameTarget* front, VideoFrameTarget* re
             refuse(QStringLiteral("No picture came in time"));
     });
     connect(&m_stallTimeout, &QTimer::timeout, this, [this] {
-        if (m_cueing)
-            refuse(QStringLiteral("The streams of this file cannot be played together"));
+        if (!m_cueing)
+            return;
+        // A slow decoder is still at work on data it has: the cue's own timeout bounds that.
+        if (!startIsStuck()) {
+            m_stallTimeout.start(kStallGraceMs);
+            return;
+        }
+        refuse(QStringLiteral("The streams of this file cannot be played together"));
     });
     connect(&m_seekTimeout, &QTimer::timeout, this, [this] {
         // A seek the pipeline never confirmed: the position reads from the pipeline again.
@@ -114,6 +120,32 @@ CDShowGraph::~CDShowGraph()
     ReleaseGraph();
     if (m_disposer.joinable())
         m_disposer.join();
+}
+
+bool CDShowGraph::startIsStuck() const
+{
+    // Stuck: a queue is full, so the demuxer waits to hand it more, while a sink still waiting
+    // for its first data has nothing in its own queue to get it from.
+    bool full = false;
+    bool starved = false;
+    const auto look = [&](GstElement* queue, GstElement* sink) {
+        if (!queue || !sink)
+            return;
+        guint buffers = 0, maxBuffers = 0, bytes = 0, maxBytes = 0;
+        guint64 time = 0, maxTime = 0;
+        g_object_get(queue, "current-level-buffers", &buffers, "max-size-buffers", &maxBuffers,
+                     "current-level-bytes", &bytes, "max-size-bytes", &maxBytes, "current-level-time", &time,
+                     "max-size-time", &maxTime, nullptr);
+        full = full || (maxBuffers > 0 && buffers >= maxBuffers) || (maxBytes > 0 && bytes >= maxBytes) ||
+               (maxTime > 0 && time >= maxTime);
+        const bool waiting = gst_element_get_state(sink, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
+        starved = starved || (waiting && buffers == 0);
+    };
+    for (const Channel& channel : m_channels)
+        look(channel.head, channel.renderer);
+    if (m_soundLinked && !m_soundChain.empty())
+        look(m_soundHead, m_soundChain.front());
+    return full && starved;
 }
 
 void CDShowGraph::watchQueue(GstElement* queue)

@@ -72,8 +72,9 @@ public:
     // A file whose first frames have not come by then is refused.
     static constexpr int kCueTimeoutMs = 10000;
     // A file whose streams are too far apart to start together fills a chain's queue before every
-    // camera has its first frame: the demuxer then waits on that queue for good. Still not cued
-    // this long after a queue filled, it is refused.
+    // camera has its first frame: the demuxer then waits on that queue for good, and a sink still
+    // waiting for its first data gets none. Found so this long after a queue filled, it is
+    // refused; a decoder merely slow to give its first frame has data and is waited for.
     static constexpr int kStallGraceMs = 1000;
     // A seek that has not settled by then is given up (the position reads from the pipeline again).
     static constexpr int kSeekTimeoutMs = 3000;
@@ -287,6 +288,8 @@ private:
 
     // Tells the cue when the queue fills (see kStallGraceMs).
     void watchQueue(GstElement* queue);
+    // Whether the cue can no longer finish: see kStallGraceMs.
+    bool startIsStuck() const;
     static void onPadAdded(GstElement* demuxer, GstPad* pad, void* self);
     static void onNoMorePads(GstElement* demuxer, void* self);
     // The rear camera's own file: its first picture is camera 2, the rest is dropped.
