@@ -24,20 +24,6 @@ constexpr int kFieldTime = 1;
 constexpr int kFieldStatus = 2;
 constexpr int kFieldDate = 9;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-QByteArrayView trimmedBlanks(QByteArrayView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
 // Field n of a comma-separated line (0 is the tag), without the blanks around it; empty when the
 // line has fewer fields. Only the fields asked for are looked at.
 QByteArrayView fieldOf(QByteArrayView line, int n)
@@ -50,7 +36,7 @@ QByteArrayView fieldOf(QByteArrayView line, int n)
         start = comma + 1;
     }
     const qsizetype comma = line.indexOf(',', start);
-    return trimmedBlanks(line.sliced(start, (comma < 0 ? line.size() : comma) - start));
+    return line.sliced(start, (comma < 0 ? line.size() : comma) - start).trimmed();
 }
 
 bool isRmcTag(QByteArrayView tag)
@@ -113,10 +99,10 @@ std::vector<TelemetrySample> SidecarSamples(QByteArrayView bytes, int durationSe
     ForEachTextLine(text, [&](QByteArrayView rawLine) {
         if (rawLine.size() > kMaxLine)
             return;
-        const QByteArrayView line = trimmedBlanks(rawLine);
+        const QByteArrayView line = rawLine.trimmed();
         // The tag first: most lines of a receiver's log are other sentences.
         const qsizetype comma = line.indexOf(',');
-        if (comma < kRmcTagLength || !isRmcTag(trimmedBlanks(line.first(comma))))
+        if (comma < kRmcTagLength || !isRmcTag(line.first(comma).trimmed()))
             return;
         // A damaged sentence (a flipped digit of its time, date or position) would move the
         // recording's first second or put a spike in the route: one whose checksum fails is

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvo;
+using talvo::test::SecondsOf;
 
 namespace {
 
@@ -33,14 +34,6 @@ QByteArray Rmc(int second, const char* status = "A", bool goodChecksum = true)
 QByteArray Line(qint64 startMs, int second, const QByteArray& sentence)
 {
     return '[' + QByteArray::number(startMs + second * 1000 + 120) + ']' + sentence;
-}
-
-std::vector<int> SecondsOf(const std::vector<TelemetrySample>& samples)
-{
-    std::vector<int> seconds;
-    for (const TelemetrySample& s : samples)
-        seconds.push_back(static_cast<int>(s.timeMs / 1000));
-    return seconds;
 }
 
 constexpr qint64 kStart = 1768347010000; // a recording's start as Unix time

@@ -20,6 +20,7 @@
 #include <functional>
 
 using namespace talvo;
+using talvo::test::SecondsOf;
 using talvo::test::WithChecksum;
 
 namespace {
@@ -55,14 +56,6 @@ QByteArray Utf16(const QByteArray& ascii, bool littleEndian, bool mark)
             bytes += '\0', bytes += c;
     }
     return bytes;
-}
-
-std::vector<int> SecondsOf(const std::vector<TelemetrySample>& samples)
-{
-    std::vector<int> seconds;
-    for (const TelemetrySample& s : samples)
-        seconds.push_back(static_cast<int>(s.timeMs / 1000));
-    return seconds;
 }
 
 // The peak resident memory, in MiB, of a child process that runs `work`.
