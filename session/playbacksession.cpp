@@ -469,7 +469,11 @@ void PlaybackSession::onTick()
     const MediaTime now = position();
     // The end comes first: no position at or past the duration is ever reported.
     if (SecondsOf(now) >= m_tables.duration) {
-        reportEnd();
+        // The duration is counted in whole seconds, the recording may run most of one more: with
+        // the next recording of the drive waiting, its end is the player's own end of stream (or
+        // the hand-over's), not this tick, or the last frames and sound before it would be lost.
+        if (m_next.stage == NextStage::None || m_next.stage == NextStage::Refused)
+            reportEnd();
         return;
     }
     emit positionTick(now);

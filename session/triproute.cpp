@@ -19,6 +19,7 @@ struct TripRouteReader::Job
     QStringList paths;            // per line of the play order
     std::vector<qint64> startsMs; // per line
     int line = -1;
+    TripRouteReader::PieceHook hook;
     // Set under the mutex; the worker posts its answer under it too, so the reader cannot go
     // between the worker's look and its post.
     std::mutex mutex;
@@ -33,22 +34,29 @@ struct ReadPiece
     TelemetryTables tables;
 };
 
-ReadPiece ReadLine(const QStringList& paths, const std::vector<qint64>& starts, int line)
+ReadPiece ReadLine(const QStringList& paths, const std::vector<qint64>& starts, int line,
+                   const TripRouteReader::PieceHook& hook)
 {
+    if (hook)
+        hook(line);
     RecordingTrack track = ReadRecordingTrack(paths[line]);
     return {TripPiece{starts[static_cast<std::size_t>(line)], track.durationMs, track.cameras}, std::move(track.tables)};
 }
 
 // Worker thread: walks from the line both ways as far as the drive goes on.
 TripRoute ReadTrip(const QStringList& paths, const std::vector<qint64>& starts, int line,
-                   const std::atomic<bool>& cancelled)
+                   const std::atomic<bool>& cancelled, const TripRouteReader::PieceHook& hook)
 {
     const int count = static_cast<int>(paths.size());
     std::deque<ReadPiece> pieces;
-    pieces.push_back(ReadLine(paths, starts, line));
+    pieces.push_back(ReadLine(paths, starts, line, hook));
     int first = line;
     while (first > 0 && line - first < TripRouteReader::kMaxPieces && !cancelled) {
-        ReadPiece before = ReadLine(paths, starts, first - 1);
+        // Names that start later than the piece after them are not read for their length.
+        const qint64 startBefore = starts[static_cast<std::size_t>(first - 1)];
+        if (startBefore < 0 || startBefore >= pieces.front().piece.startMs)
+            break;
+        ReadPiece before = ReadLine(paths, starts, first - 1, hook);
         if (!ContinuesTrip(before.piece, pieces.front().piece))
             break;
         pieces.push_front(std::move(before));
@@ -56,7 +64,11 @@ TripRoute ReadTrip(const QStringList& paths, const std::vector<qint64>& starts, 
     }
     int last = line;
     while (last + 1 < count && last - line < TripRouteReader::kMaxPieces && !cancelled) {
-        ReadPiece after = ReadLine(paths, starts, last + 1);
+        // Its name's time alone can say that the drive stopped before it.
+        const TripPiece& back = pieces.back().piece;
+        if (!ContinuesTrip(back, TripPiece{starts[static_cast<std::size_t>(last + 1)], 0, back.cameras}))
+            break;
+        ReadPiece after = ReadLine(paths, starts, last + 1, hook);
         if (!ContinuesTrip(pieces.back().piece, after.piece))
             break;
         pieces.push_back(std::move(after));
@@ -132,25 +144,25 @@ void TripRouteReader::request(const QString& folder, const RecordingCatalogue& c
         m_route = TripRoute{};
         return;
     }
-    // The drive read last holds this line too: only the open part moves.
-    if (folder == m_folder && order == m_order && m_route.holds(line)) {
-        m_route.openLine = line;
-        QMetaObject::invokeMethod(this, &TripRouteReader::routeRead, Qt::QueuedConnection);
-        return;
-    }
-    m_folder = folder;
-    m_order = order;
     auto job = std::make_shared<Job>();
     job->line = line;
+    job->hook = m_pieceHook;
     for (const int number : order) {
         const bool known = number >= 0 && number < static_cast<int>(catalogue.size());
         const RecordingEntry entry = known ? catalogue[static_cast<std::size_t>(number)] : RecordingEntry{};
         job->paths << (known ? RecordingFilePath(folder, entry) : QString());
         job->startsMs.push_back(known ? TripStartMs(entry.recId) : -1);
     }
+    // The drive read last holds this line too: only the open part moves. What was read is the
+    // route delivered, not the last request, which may have been overtaken before it answered.
+    if (job->paths == m_routePaths && m_route.holds(line)) {
+        m_route.openLine = line;
+        QMetaObject::invokeMethod(this, &TripRouteReader::routeRead, Qt::QueuedConnection);
+        return;
+    }
     m_job = job;
     QThreadPool::globalInstance()->start([this, job] {
-        TripRoute route = ReadTrip(job->paths, job->startsMs, job->line, job->cancelled);
+        TripRoute route = ReadTrip(job->paths, job->startsMs, job->line, job->cancelled, job->hook);
         // Delivered on the reader's thread; dropped there if another request came meanwhile.
         // A reader that goes cancels its job first, and Qt drops calls queued for an object that
         // is gone.
@@ -168,6 +180,7 @@ void TripRouteReader::onRead(const std::shared_ptr<Job>& job, TripRoute route)
         return;
     m_job.reset();
     m_route = std::move(route);
+    m_routePaths = job->paths;
     emit routeRead();
 }
 

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -60,6 +62,10 @@ public:
     void cancel();
     const TripRoute& route() const { return m_route; }
 
+    // Called on the worker thread before each recording is read (tests hold the read with it).
+    using PieceHook = std::function<void(int line)>;
+    void setPieceHook(PieceHook hook) { m_pieceHook = std::move(hook); }
+
 signals:
     // The route for the line asked for last is in route().
     void routeRead();
@@ -69,9 +75,9 @@ private:
     void onRead(const std::shared_ptr<Job>& job, TripRoute route);
 
     TripRoute m_route;
-    QString m_folder;
-    QList<int> m_order;
+    QStringList m_routePaths; // the lines' files of the route delivered last
     std::shared_ptr<Job> m_job; // the latest request
+    PieceHook m_pieceHook;
 };
 
 } // namespace talvo

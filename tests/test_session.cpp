@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -446,6 +449,68 @@ TEST_F(TripSessionTest, PlaysThroughEveryPieceThenEndsOnceAfterTheLast)
     EXPECT_EQ(m_session.preparedLine(), -1);
 }
 
+TEST_F(TripSessionTest, APieceLongerThanItsWholeSecondsPlaysToItsLastFrame)
+{
+    // 10.5 s of the drive, then a piece named ten seconds later: the tick at 10.x s is past the
+    // piece's whole seconds while half a second of it is still to come.
+    const QString first = m_card + u"H260114_083012_N.mp4"_s;
+    QProcess cut;
+    cut.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-loglevel"_s, u"error"_s, u"-i"_s, MediaPath("drive.mp4"), u"-t"_s,
+                            u"10.5"_s, u"-map"_s, u"0"_s, u"-c"_s, u"copy"_s, first});
+    ASSERT_TRUE(cut.waitForFinished(30000));
+    ASSERT_EQ(cut.exitCode(), 0) << cut.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::copy(MediaPath(kPieces[1]), m_card + u"H260114_083022_N.mp4"_s));
+    CatalogueScanner scanner;
+    scanner.ScanRecordings(m_card, m_session.catalogue());
+    ASSERT_EQ(m_session.catalogue().size(), 2u);
+    m_session.setFolder(m_card);
+    m_session.setPlayOrder({0, 1});
+
+    watchFrames();
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    ASSERT_TRUE(openLine(0));
+    ASSERT_EQ(m_session.duration(), 10);
+    ASSERT_GT(MsOf(m_session.mainPlayer().duration()), 10400);
+    m_session.seekToSecond(8);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return !tookOver.isEmpty(); }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 500; }, 3000));
+    EXPECT_TRUE(ended.isEmpty());
+    const auto fromSeek = std::find_if(m_shown.begin(), m_shown.end(), [](const Shown& s) { return s.index >= 240; });
+    const auto firstOfNext = std::find_if(fromSeek, m_shown.end(), [](const Shown& s) { return s.index < 100; });
+    ASSERT_NE(firstOfNext, m_shown.end());
+    ASSERT_NE(firstOfNext, fromSeek);
+    EXPECT_GE((firstOfNext - 1)->index, 310) << "the first piece's last half second, frames 300 to 314, was shown";
+    EXPECT_LE(firstOfNext->index, 1);
+}
+
+TEST_F(TripSessionTest, TheNextLineOfThePlayOrderFollowsOnlyWhenItGoesOnInTime)
+{
+    makeTrip();
+    const struct
+    {
+        const char* name;
+        QList<int> order; // catalogue indexes per line, as the list shows them
+    } cases[] = {
+        {"dates reversed: the next line is the piece before", {2, 1, 0}},
+        {"the middle piece's category hidden", {0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_session.setPlayOrder(c.order);
+        QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+        QSignalSpy ended(&m_session, &PlaybackSession::ended);
+        ASSERT_TRUE(openLine(0));
+        m_session.seekToSecond(8);
+        m_session.play();
+        ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 8000));
+        EXPECT_TRUE(tookOver.isEmpty());
+        EXPECT_EQ(m_session.currentLine(), 0);
+        m_session.close();
+    }
+}
+
 TEST_F(TripSessionTest, ABrokenNextPieceLeavesTheOrdinaryEnd)
 {
     makeTrip(1);
@@ -475,6 +540,13 @@ TEST_F(TripSessionTest, APauseOrASeekJustBeforeTheEndHoldsTheHandOver)
     EXPECT_EQ(m_session.currentLine(), 0);
     EXPECT_GE(FrameIndexOf(m_front.latestFrame()), 280) << "the next piece showed nothing";
     EXPECT_EQ(MsOf(m_session.position()), pausedAt);
+    // A frame back while paused there: the first piece's frame before, nothing of the next.
+    const int pausedFrame = FrameIndexOf(m_front.latestFrame());
+    ASSERT_TRUE(m_session.stepFrames(-1));
+    ASSERT_TRUE(WaitFor([&] { return !m_session.mainPlayer().graph()->isSeeking(); }, 3000));
+    EXPECT_EQ(FrameIndexOf(m_front.latestFrame()), pausedFrame - 1);
+    EXPECT_EQ(FrameIndexOf(m_rear.latestFrame()), pausedFrame - 1);
+    EXPECT_TRUE(tookOver.isEmpty());
 
     // Back a few seconds while the hand-over is due: it comes later, at the new end.
     m_session.play();
@@ -582,6 +654,17 @@ TEST_F(TripSessionTest, TheTripsRouteIsReadOffTheGuiThreadWithTheOpenPieceMarked
     ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 1000));
     EXPECT_EQ(reader.route().openPiece(), std::make_pair(20, 30));
     EXPECT_EQ(reader.route().points.size(), 30u);
+
+    // Dates reversed: no line goes on in time from the one before it, each is a trip of one. A
+    // request for the new order overtaken by another before it answered leaves nothing of the
+    // old order's route to answer from.
+    read.clear();
+    reader.request(m_card, m_session.catalogue(), {2, 1, 0}, 0);
+    reader.request(m_card, m_session.catalogue(), {2, 1, 0}, 1);
+    ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 10000));
+    EXPECT_EQ(reader.route().firstLine, 1);
+    EXPECT_EQ(reader.route().lastLine, 1);
+    EXPECT_EQ(reader.route().points.size(), 10u);
 }
 
 TEST_F(TripSessionTest, ALongTripIsReadWholeAndARecordingAloneIsATripOfOne)
@@ -625,6 +708,32 @@ TEST_F(TripSessionTest, ALongTripIsReadWholeAndARecordingAloneIsATripOfOne)
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(read.size(), 1);
     EXPECT_EQ(reader.route().openLine, 60);
+
+    // A read held on a piece holds the reader, never the caller: the call returns and the loop
+    // runs on while the read waits.
+    QSemaphore held;
+    QSemaphore release;
+    reader.setPieceHook([&](int line) {
+        if (line == 45) {
+            held.release();
+            // (Bounded: a read made in the call would otherwise hold the test for good.)
+            release.tryAcquire(1, 5000);
+        }
+    });
+    read.clear();
+    reader.request(m_card, catalogue, order, 30);
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start(10);
+    ASSERT_TRUE(WaitFor([&] { return held.available() > 0; }, 10000));
+    WaitFor([] { return false; }, 300);
+    EXPECT_GE(turns, 5);
+    EXPECT_TRUE(read.isEmpty()) << "the held piece is still waited on";
+    release.release();
+    ASSERT_TRUE(WaitFor([&] { return !read.isEmpty(); }, 10000));
+    EXPECT_EQ(reader.route().firstLine, 0);
+    EXPECT_EQ(reader.route().lastLine, 59);
 }
 
 } // namespace
