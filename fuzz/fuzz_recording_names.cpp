@@ -32,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CameraFile partner = files.front();
         partner.name.camera = camera->camera == CameraLetter::Front ? CameraLetter::Rear : CameraLetter::Front;
         files.push_back(partner);
+        // And a low-quality copy of the same file, which a high-quality one leaves out.
+        CameraFile copy = files.front();
+        copy.name.quality = camera->quality == 'H' ? 'L' : 'H';
+        files.push_back(copy);
         PairCameraFiles(files);
     }
     return 0;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr qsizetype kLayoutELength = 22;
 constexpr qsizetype kLayoutFLength = 26;
+constexpr qsizetype kLayoutGLength = 24;
 
 bool allDigits(QStringView text)
 {
@@ -81,6 +82,18 @@ std::optional<CameraFileName> ParseCameraFileName(QStringView fileName, QStringV
         name.camera = *camera;
         name.counter = fileName.mid(17, 4).toInt();
         name.recId = recIdOf(fileName.mid(2, 2).toString() + fileName.mid(5, 4), fileName.mid(10, 6));
+    } else if (fileName.size() == kLayoutGLength && fileName[6] == u'_' && fileName[13] == u'_' &&
+               fileName[17] == u'_' && allDigits(fileName.mid(0, 6)) && allDigits(fileName.mid(7, 6)) &&
+               allDigits(fileName.mid(14, 3)) && (fileName[19] == u'H' || fileName[19] == u'L')) {
+        const auto camera = cameraOf(fileName[18]);
+        if (!camera)
+            return std::nullopt;
+        name.layout = 'G';
+        name.kind = kindOfFolder(folderName);
+        name.camera = *camera;
+        name.counter = fileName.mid(14, 3).toInt();
+        name.quality = fileName[19].toLatin1();
+        name.recId = recIdOf(fileName.mid(0, 6).toString(), fileName.mid(7, 6));
     } else {
         return std::nullopt;
     }
@@ -105,6 +118,20 @@ std::vector<std::pair<QString, RecordingEntry>> PairCameraFiles(const std::vecto
     // limit; rear files before interior ones.
     std::vector<int> partnerOf(files.size(), -1);
     std::vector<bool> taken(files.size(), false);
+    // A low-quality copy of a camera's file (written for a phone to fetch) is left out when the
+    // file itself is there.
+    std::vector<bool> copy(files.size(), false);
+    for (std::size_t l = 0; l < files.size(); ++l) {
+        const CameraFile& low = files[l];
+        if (low.name.quality != 'L')
+            continue;
+        copy[l] = std::any_of(files.begin(), files.end(), [&](const CameraFile& high) {
+            return high.name.quality == 'H' && high.relativePath == low.relativePath &&
+                   high.name.layout == low.name.layout && high.name.camera == low.name.camera &&
+                   high.name.recId == low.name.recId && high.name.counter == low.name.counter;
+        });
+        taken[l] = copy[l];
+    }
     for (const bool exact : {true, false}) {
         for (const CameraLetter second : {CameraLetter::Rear, CameraLetter::Interior}) {
             for (std::size_t f = 0; f < files.size(); ++f) {
@@ -134,7 +161,7 @@ std::vector<std::pair<QString, RecordingEntry>> PairCameraFiles(const std::vecto
     for (std::size_t i = 0; i < files.size(); ++i) {
         const CameraFile& file = files[i];
         // A partner is listed with its front file.
-        if (taken[i] && file.name.camera != CameraLetter::Front)
+        if (copy[i] || (taken[i] && file.name.camera != CameraLetter::Front))
             continue;
         RecordingEntry entry;
         if (!file.relativePath.isEmpty())

@@ -16,6 +16,8 @@ constexpr PiecePositions kLayoutCounted = {2, 5, 7, 10, 12, 14};
 constexpr qsizetype kShortStem = 16;
 constexpr qsizetype kLongStem = 18;
 constexpr qsizetype kCountedStem = 22;
+// "YYMMDD_hhmmss_NNN_CQ": the date and time where layout B has them.
+constexpr qsizetype kNumberedStem = 20;
 
 } // namespace
 
@@ -29,6 +31,8 @@ QString RecordingLineText(const RecordingEntry& entry, int languageIndex)
         at = kLayoutCD;
     else if (stem.size() == kCountedStem && stem[4] == u'_' && stem[9] == u'_' && stem[16] == u'_')
         at = kLayoutCounted;
+    else if (stem.size() == kNumberedStem && stem[6] == u'_' && stem[13] == u'_' && stem[17] == u'_')
+        at = kLayoutB;
     else
         return stem;
     const auto piece = [&](int i) {

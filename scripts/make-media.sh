@@ -66,6 +66,7 @@ done
 camera_files=(
     "cameras/20260114_083012_NF.mp4|cameras/20260114_083012_NR.mp4"
     "cameras/DCIM/Movie/2026_0114_083012_0001F.MP4|cameras/DCIM/Movie/2026_0114_083012_0001R.MP4"
+    "cameras/numbered/260114_083012_001_FH.MP4|cameras/numbered/260114_083012_001_RH.MP4"
 )
 for pair in "${camera_files[@]}"; do outputs+=("${pair%%|*}" "${pair#*|}"); done
 
@@ -204,7 +205,8 @@ Truth written beside each file with a text track, <name> without extension:
 cameras/: drive.mp4 as a camera that writes a file per camera stores it: the
 front file (front picture, sound, text track) and the rear file (rear picture)
 under layout E names (20260114_083012_NF.mp4 / _NR.mp4) and layout F names
-(DCIM/Movie/2026_0114_083012_0001F.MP4 / ...R.MP4); same frames as drive.mp4.
+(DCIM/Movie/2026_0114_083012_0001F.MP4 / ...R.MP4) and layout G names
+(numbered/260114_083012_001_FH.MP4 / ..._RH.MP4); same frames as drive.mp4.
 cameras/sidecars/20260114_084500_NF.mp4: a front file without a text track, its
 positions in 20260114_084500_N.gps (each $GPRMC after its Unix time in ms in
 brackets, a blank line after each, CR LF) and its G-sensor readings in

@@ -43,6 +43,15 @@ TEST(CameraNames, EachLayoutGivesDateTimeKindCameraAndCounter)
         {"2026_0114_083012_001AF.MP4", "Movie", false, 0, {}, {}, 0},
         {"2026_0114_083012_0012X.MP4", "Movie", false, 0, {}, {}, 0},
         {"2026_0114_250012_0012F.MP4", "Movie", false, 0, {}, {}, 0}, // hour 25
+        // Layout G, as one maker documents its cameras' names ("YYMMDD_hhmmss_XXX_CQ.MP4", XXX the
+        // file number, C the camera, Q the quality):
+        // https://support.nextbase.com/hc/en-nz/articles/21362518328349-File-Names
+        {"240915_143027_001_FH.MP4", "", true, 240915143027, RecordingKind::Constant, CameraLetter::Front, 1},
+        {"240915_143027_001_RL.MP4", "", true, 240915143027, RecordingKind::Constant, CameraLetter::Rear, 1},
+        {"240915_143027_017_FH.mp4", "Protected_Event", true, 240915143027, RecordingKind::Event, CameraLetter::Front, 17},
+        {"240915_143027_001_FX.MP4", "", false, 0, {}, {}, 0}, // no such quality
+        {"240915_143027_0A1_FH.MP4", "", false, 0, {}, {}, 0},
+        {"240931_143027_001_FH.MP4", "", false, 0, {}, {}, 0}, // 31 September
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +111,13 @@ TEST(CameraNames, AMomentsFrontAndRearFilesBecomeOneRecording)
         {"the nearer front takes the rear",
          Files({"20260114_083012_NF.mp4", "20260114_083013_NR.mp4", "20260114_083014_NF.mp4"}),
          {{"20260114_083012_NF", "20260114_083013_NR"}, {"20260114_083014_NF", ""}}},
+        {"a moment's files of each quality: the low-quality copies left out",
+         Files({"240915_143027_001_FH.MP4", "240915_143027_001_FL.MP4", "240915_143027_001_RL.MP4",
+                "240915_143027_001_RH.MP4"}),
+         {{"240915_143027_001_FH", "240915_143027_001_RH"}}},
+        {"a copy stands in for its camera's missing file",
+         Files({"240915_143027_001_RL.MP4", "240915_143027_001_FH.MP4", "240915_143027_001_FL.MP4"}),
+         {{"240915_143027_001_FH", "240915_143027_001_RL"}}},
         {"counters decide before times",
          Files({"2026_0114_083012_0012F.MP4", "2026_0114_083012_0013R.MP4", "2026_0114_083012_0012R.MP4"}, "Movie"),
          {{"2026_0114_083012_0012F", "2026_0114_083012_0012R"}, {"2026_0114_083012_0013R", ""}}},

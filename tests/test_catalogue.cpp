@@ -119,8 +119,9 @@ TEST_F(CatalogueTest, AMomentsFilesOfACameraWithAFilePerCameraAreOneLineBesideTh
            QStringLiteral("20130512_090001_NR.mp4"), QStringLiteral("20130512_093000_NR.mp4"),
            QStringLiteral("DCIM/Movie/2013_0512_100000_0007F.MP4"),
            QStringLiteral("DCIM/Movie/2013_0512_100000_0007R.MP4"),
-           QStringLiteral("DCIM/RO/2013_0512_100500_0008F.MP4")});
-    EXPECT_EQ(scan(), 7);
+           QStringLiteral("DCIM/RO/2013_0512_100500_0008F.MP4"), QStringLiteral("Front/130512_110000_001_FH.MP4"),
+           QStringLiteral("Front/130512_110000_001_FL.MP4"), QStringLiteral("Front/130512_110000_001_RH.MP4")});
+    EXPECT_EQ(scan(), 8);
     EXPECT_EQ(entries(), QStringList({
                              QStringLiteral("Normal/20130510_235959_IF.mp4 0 130510235959"),
                              QStringLiteral("130511_080000_PF.MP4 2 130511080000"),
@@ -128,6 +129,7 @@ TEST_F(CatalogueTest, AMomentsFilesOfACameraWithAFilePerCameraAreOneLineBesideTh
                              QStringLiteral("20130512_093000_NR.mp4 0 130512093000"),
                              QStringLiteral("DCIM/Movie/2013_0512_100000_0007F.MP4 0 130512100000"),
                              QStringLiteral("DCIM/RO/2013_0512_100500_0008F.MP4 1 130512100500"),
+                             QStringLiteral("Front/130512_110000_001_FH.MP4 0 130512110000"),
                              QStringLiteral("H130512_142233_E.mp4 1 130512142233"),
                          }));
     QStringList rears;
@@ -135,12 +137,29 @@ TEST_F(CatalogueTest, AMomentsFilesOfACameraWithAFilePerCameraAreOneLineBesideTh
         rears << (e.rearStem.isEmpty() ? QString() : e.rearStem + QLatin1Char('.') + e.rearExtension);
     EXPECT_EQ(rears, QStringList({QStringLiteral("20130510_235959_IR.mp4"), QString(),
                                   QStringLiteral("20130512_090001_NR.mp4"), QString(),
-                                  QStringLiteral("2013_0512_100000_0007R.MP4"), QString(), QString()}));
+                                  QStringLiteral("2013_0512_100000_0007R.MP4"), QString(),
+                                  QStringLiteral("130512_110000_001_RH.MP4"), QString()}));
     EXPECT_EQ(RecordingRearFilePath(m_root, m_catalogue[0]), m_root + QStringLiteral("Normal/20130510_235959_IR.mp4"));
 
     // The described names' lines are what they were.
     for (const QString& line : before)
         EXPECT_TRUE(entries().contains(line)) << line.toStdString();
+
+    // A moment's bookmark and memo are kept under its date and time in its own folder's info
+    // file, and found there again after another scan.
+    const RecordingEntry moment = m_catalogue[4];
+    {
+        InfoDatabase info;
+        EXPECT_FALSE(info.LoadRecordingInfo(m_root, moment, 60).has_value()) << "no memo yet";
+        ASSERT_EQ(info.InsertBookmark(7), 1);
+        ASSERT_EQ(info.UpdateMemo(QStringLiteral("both cameras")), 1);
+    }
+    EXPECT_TRUE(QFileInfo::exists(m_root + QStringLiteral("DCIM/Movie/info")));
+    ASSERT_EQ(scan(), 8);
+    InfoDatabase again;
+    EXPECT_EQ(again.LoadRecordingInfo(m_root, m_catalogue[4], 60), QStringLiteral("both cameras"));
+    EXPECT_EQ(again.bookmarkMarks()[7], 1);
+    EXPECT_EQ(again.bookmarkMarks()[6], 0);
 }
 
 TEST_F(CatalogueTest, OfTwoFilesWithOneStemOnlyTheFirstListedIsTaken)

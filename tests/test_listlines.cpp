@@ -30,6 +30,10 @@ TEST(ListLines, TextForEveryStemForm)
         {nullptr, u"2026_0119_081500_0001F", RecordingKind::Event, kLanguageEnglish, u"126.01.19 - 08h15m00s"},
         {nullptr, u"2026_0119_081500_0001R", RecordingKind::Constant, kLanguageKorean, u"026.01.19 - 08시15분00초"},
         {nullptr, u"2026-0119-081500-0001F", RecordingKind::Constant, kLanguageEnglish, u"2026-0119-081500-0001F"},
+        // A file number, the camera and the quality after the time.
+        {nullptr, u"240915_143027_001_FH", RecordingKind::Constant, kLanguageEnglish, u"024.09.15 - 14h30m27s"},
+        {nullptr, u"240915_143027_001_RL", RecordingKind::Event, kLanguageKorean, u"124.09.15 - 14시30분27초"},
+        {nullptr, u"240915-143027-001-FH", RecordingKind::Constant, kLanguageEnglish, u"240915-143027-001-FH"},
         // The stem is cut by position only, whatever characters sit there.
         {nullptr, u"ab3456789012345z", RecordingKind::Parking, kLanguageEnglish, u"2ab.34.56 - 89h01m23s"},
         // Any other length is the line text as it is.

@@ -32,7 +32,8 @@ protected:
         m_card = m_dir.path() + QStringLiteral("/card/");
         for (const char* name :
              {"cameras/20260114_083012_NF.mp4", "cameras/20260114_083012_NR.mp4",
-              "cameras/DCIM/Movie/2026_0114_083012_0001F.MP4", "cameras/DCIM/Movie/2026_0114_083012_0001R.MP4"}) {
+              "cameras/DCIM/Movie/2026_0114_083012_0001F.MP4", "cameras/DCIM/Movie/2026_0114_083012_0001R.MP4",
+              "cameras/numbered/260114_083012_001_FH.MP4", "cameras/numbered/260114_083012_001_RH.MP4"}) {
             const QString target = m_card + QString::fromLatin1(name).mid(8);
             ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
             ASSERT_TRUE(QFile::copy(MediaPath(name), target)) << name;
@@ -73,10 +74,10 @@ protected:
 TEST_F(CamerasTest, EachMomentIsOneLineWhoseCamerasPlayInStep)
 {
     CIconListBox* list = dlg().recordingList()->visibleList();
-    ASSERT_EQ(list->count(), 2) << "four files, two moments";
-    EXPECT_EQ(list->lineText(0), QStringLiteral("026.01.14 - 08h30m12s"));
-    EXPECT_EQ(list->lineText(1), QStringLiteral("026.01.14 - 08h30m12s")) << "a name with a counter too";
-    for (const int line : {0, 1}) {
+    ASSERT_EQ(list->count(), 3) << "six files, three moments";
+    for (const int line : {0, 1, 2})
+        EXPECT_EQ(list->lineText(line), QStringLiteral("026.01.14 - 08h30m12s")) << "names with a counter too";
+    for (const int line : {0, 1, 2}) {
         SCOPED_TRACE(line);
         h.DoubleClickLine(line);
         ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing && dlg().currentListIndex() == line; }));
