@@ -455,6 +455,25 @@ TEST_F(PlaybackTest, ARearCamerasOwnFilePlaysInStepWithTheFront)
     settle();
     expectGrabs(12 * kFps);
 
+    // At twice the speed both files go on together, and pause on one moment.
+    graph->Run();
+    m_player.SetRate(2.0f);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(WaitFor([&] { return positionMs() >= 15000; }, 6000));
+    EXPECT_LT(clock.elapsed(), 2900) << "three seconds of both files in well under three";
+    graph->Pause();
+    settle();
+    {
+        QImage front2x;
+        QImage rear2x;
+        ASSERT_TRUE(m_player.GrabFrame(0, front2x));
+        ASSERT_TRUE(m_player.GrabFrame(1, rear2x));
+        EXPECT_GE(FrameIndexOf(front2x), 15 * kFps);
+        EXPECT_NEAR(FrameIndexOf(rear2x), FrameIndexOf(front2x), 1);
+    }
+    m_player.SetRate(1.0f);
+
     // Playing, the rear file ends first: its last frame stays while the front goes on.
     seekMs(19000);
     graph->Run();

@@ -206,7 +206,9 @@ std::vector<std::pair<double, double>> exiftoolPositions(const QString& path)
     exiftool.start(QStringLiteral("exiftool"),
                    {QStringLiteral("-ee"), QStringLiteral("-n"), QStringLiteral("-p"),
                     QStringLiteral("$GPSLatitude,$GPSLongitude"), path});
-    exiftool.waitForFinished(60000);
+    // A missing or failing exiftool would otherwise show only as a count of fixes that differs.
+    EXPECT_TRUE(exiftool.waitForFinished(60000)) << "exiftool did not run: " << exiftool.errorString().toStdString();
+    EXPECT_EQ(exiftool.exitCode(), 0) << exiftool.readAllStandardError().toStdString();
     std::vector<std::pair<double, double>> positions;
     for (const QByteArray& line : exiftool.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> cells = line.split(',');
