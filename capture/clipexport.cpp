@@ -13,7 +13,10 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace talvo {
 namespace {
@@ -91,7 +94,7 @@ void LinkWhenDecoded(GstElement* decode, GstElement* next)
 
 } // namespace
 
-ClipLayout LayoutClip(ClipPicture picture, QSize size, bool hasRear, QSize rearSize)
+ClipLayout LayoutClip(ClipPicture picture, QSize size, bool hasRear, QSize rearSize, int bandHeight)
 {
     if (rearSize.isEmpty())
         rearSize = size;
@@ -105,8 +108,9 @@ ClipLayout LayoutClip(ClipPicture picture, QSize size, bool hasRear, QSize rearS
         layout.front = QRect(QPoint(0, 0), size);
         const int insetWidth = static_cast<int>(width * kInsetWidth) & ~1;
         const int insetHeight = (insetWidth * rearSize.height() / rearSize.width()) & ~1;
-        layout.rear = QRect(width - insetWidth - kInsetMargin, height - insetHeight - kInsetMargin, insetWidth,
-                            insetHeight);
+        // Above the telemetry band, which runs the picture's whole width.
+        layout.rear = QRect(width - insetWidth - kInsetMargin, height - bandHeight - insetHeight - kInsetMargin,
+                            insetWidth, insetHeight);
     } else {
         const int half = (width / 2) & ~1;
         const int halfHeight = (height / 2) & ~1;
@@ -190,6 +194,11 @@ QString ClipExporter::TemporaryPathFor(const QString& outputPath)
                                  (target.suffix().isEmpty() ? QStringLiteral("mp4") : target.suffix()));
 }
 
+QString ClipExporter::FaststartPathFor(const QString& temporaryPath)
+{
+    return temporaryPath + QStringLiteral(".data");
+}
+
 bool ClipExporter::start(const ClipRequest& request)
 {
     m_error.clear();
@@ -209,6 +218,13 @@ bool ClipExporter::start(const ClipRequest& request)
         m_error = QStringLiteral("The folder of the clip cannot be written.");
         return false;
     }
+    // The recording would be gone the moment its clip took its name.
+    const QString target = QFileInfo(request.outputPath).canonicalFilePath();
+    if (!target.isEmpty() && (target == QFileInfo(request.frontPath).canonicalFilePath() ||
+                              (!request.rearPath.isEmpty() && target == QFileInfo(request.rearPath).canonicalFilePath()))) {
+        m_error = QStringLiteral("The clip cannot take the place of the recording it is cut from.");
+        return false;
+    }
     InitPlayback();
     for (const char* factory : {"x264enc", "compositor", "mp4mux", "avenc_aac"}) {
         GstElementFactory* found = gst_element_factory_find(factory);
@@ -220,8 +236,9 @@ bool ClipExporter::start(const ClipRequest& request)
     }
     m_request = request;
     const QSize size = request.size.isEmpty() ? request.frontSize : request.size;
-    m_layout = LayoutClip(request.picture, QSize(size.width() & ~1, size.height() & ~1), request.hasRear,
-                          request.rearSize);
+    const QSize evenSize(size.width() & ~1, size.height() & ~1);
+    m_layout = LayoutClip(request.picture, evenSize, request.hasRear, request.rearSize,
+                          request.overlays.any() ? ClipBandHeight(evenSize) : 0);
     m_temporary = TemporaryPathFor(request.outputPath);
     QFile::remove(m_temporary);
     m_overlay = std::make_unique<Overlay>();
@@ -267,7 +284,10 @@ bool ClipExporter::build()
     gst_util_set_object_arg(G_OBJECT(encoder), "pass", "qual");
     gst_util_set_object_arg(G_OBJECT(encoder), "speed-preset", kClipSpeedPreset);
     g_object_set(encoder, "quantizer", guint(kClipQuality), nullptr);
-    g_object_set(m_muxer, "faststart", TRUE, nullptr);
+    // The pictures wait in a file of their own until the index is written in front of them: it
+    // goes beside the clip, on the disk the user chose, not in the system's temporary folder.
+    const QByteArray waiting = QFile::encodeName(FaststartPathFor(m_temporary));
+    g_object_set(m_muxer, "faststart", TRUE, "faststart-file", waiting.constData(), nullptr);
     const QByteArray location = QFile::encodeName(m_temporary);
     g_object_set(sink, "location", location.constData(), "async", FALSE, nullptr);
     GstCaps* textCaps = gst_caps_new_simple("text/x-raw", "format", G_TYPE_STRING, "utf8", nullptr);
@@ -524,8 +544,9 @@ void ClipExporter::onTick()
     gint64 position = 0;
     if (!gst_element_query_position(m_compositor, GST_FORMAT_TIME, &position))
         return;
+    // The compositor counts the clip's own time, from 0 at the range's start.
     const double range = static_cast<double>(m_request.endMs - m_request.startMs);
-    const double done = std::clamp((position / 1e6 - m_request.startMs) / range, 0.0, 1.0);
+    const double done = std::clamp(position / 1e6 / range, 0.0, 1.0);
     const qint64 elapsed = m_clock.elapsed();
     const qint64 left = done > 0.01 ? static_cast<qint64>(elapsed * (1 - done) / done) : -1;
     emit progress(done, left);
@@ -543,10 +564,12 @@ void ClipExporter::onEnded()
         return;
     }
     written.close();
-    QFile::remove(m_request.outputPath);
-    if (!QFile::rename(m_temporary, m_request.outputPath)) {
+    // One step: an earlier file of the name is replaced, never removed first and then missed.
+    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_request.outputPath).constData()) !=
+        0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(m_temporary);
-        emit failed(QStringLiteral("The clip could not be given its name."));
+        emit failed(QStringLiteral("The clip could not be given its name: %1").arg(reason));
         return;
     }
     emit progress(1.0, 0);
@@ -571,6 +594,7 @@ void ClipExporter::discard()
 {
     teardown();
     QFile::remove(m_temporary);
+    QFile::remove(FaststartPathFor(m_temporary));
 }
 
 void ClipExporter::teardown()

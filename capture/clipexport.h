@@ -75,8 +75,12 @@ struct ClipLayout
     QRect front;
     QRect rear; // empty: no rear camera in the picture
 };
-// rearSize: the rear camera's picture size (its shape is kept; empty: the clip's).
-ClipLayout LayoutClip(ClipPicture picture, QSize size, bool hasRear, QSize rearSize = {});
+// rearSize: the rear camera's picture size (its shape is kept; empty: the clip's). bandHeight:
+// the telemetry band along the bottom, which the rear inset stays above.
+ClipLayout LayoutClip(ClipPicture picture, QSize size, bool hasRear, QSize rearSize = {}, int bandHeight = 0);
+
+// The height of the telemetry band in a clip of the given size.
+int ClipBandHeight(QSize size);
 
 // The clip's text track: for second i of the range (0 = its start) the $GPRMC sentence of the
 // recording's second startSecond + i, its time in UTC; "V" and empty fields for a second without
@@ -102,6 +106,8 @@ public:
 
     // The temporary file the clip is written to before it takes the target's name.
     static QString TemporaryPathFor(const QString& outputPath);
+    // Where the muxer keeps the pictures until the index is written in front of them.
+    static QString FaststartPathFor(const QString& temporaryPath);
 
 signals:
     void progress(double fraction, qint64 msLeft);

@@ -22,7 +22,17 @@ T At(const std::vector<T>& table, int second)
                                                                            : T{};
 }
 
+int TextPixels(QSize size)
+{
+    return std::max(kMinimumPixels, static_cast<int>(size.height() * kTextHeight));
+}
+
 } // namespace
+
+int ClipBandHeight(QSize size)
+{
+    return TextPixels(size) * 3 / 2;
+}
 
 void ClipOverlayPainter::setup(const ClipOverlays& overlays, const TelemetryTables& tables, const QDateTime& start,
                                QSize size)
@@ -32,7 +42,7 @@ void ClipOverlayPainter::setup(const ClipOverlays& overlays, const TelemetryTabl
     m_start = start;
     m_size = size;
     m_font = QFont(QStringLiteral("Liberation Sans"));
-    m_font.setPixelSize(std::max(kMinimumPixels, static_cast<int>(size.height() * kTextHeight)));
+    m_font.setPixelSize(TextPixels(size));
     m_font.setBold(true);
 }
 
@@ -65,7 +75,7 @@ const QImage& ClipOverlayPainter::bandOf(int second, qint64 streamMs) const
     m_bandSecond = second;
     const QStringList lines = linesFor(second, streamMs);
     const int pixelsHigh = m_font.pixelSize();
-    m_band = QImage(m_size.width(), pixelsHigh * 3 / 2, QImage::Format_ARGB32_Premultiplied);
+    m_band = QImage(m_size.width(), ClipBandHeight(m_size), QImage::Format_ARGB32_Premultiplied);
     m_band.fill(kBand);
     QPainter painter(&m_band);
     painter.setFont(m_font);

@@ -11,10 +11,14 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -39,6 +43,13 @@ TEST(ClipLayout, EachPictureLayoutPlacesTheCameras)
     EXPECT_EQ(inset.rear.right(), 640 - 16 - 1) << "in the bottom right corner, off the edge";
     EXPECT_EQ(inset.rear.bottom(), 360 - 16 - 1);
     EXPECT_NEAR(double(inset.rear.width()) / inset.rear.height(), 640.0 / 360, 0.05);
+    // With the telemetry band along the bottom the inset sits above it, wholly in sight.
+    for (const QSize clip : {QSize(640, 360), QSize(1280, 720), QSize(1920, 1080)}) {
+        const int band = ClipBandHeight(clip);
+        const ClipLayout above = LayoutClip(ClipPicture::RearInset, clip, true, QSize(320, 240), band);
+        EXPECT_EQ(above.rear.bottom(), clip.height() - band - 16 - 1) << clip.height();
+        EXPECT_EQ(above.rear.size(), LayoutClip(ClipPicture::RearInset, clip, true, QSize(320, 240)).rear.size());
+    }
     const ClipLayout square = LayoutClip(ClipPicture::RearInset, size, true, QSize(320, 240));
     EXPECT_NEAR(double(square.rear.width()) / square.rear.height(), 4.0 / 3, 0.05) << "the rear camera's shape";
     EXPECT_EQ(square.rear.bottom(), 360 - 16 - 1);
@@ -133,7 +144,14 @@ TEST_F(ClipExportTest, ARangeWithTheRearInsetHoldsTheRangesFramesAndTelemetry)
 {
     ClipExporter exporter;
     const ClipRequest request = Request("drive.mp4", 5000, 8000);
+    std::vector<double> fractions;
+    QObject::connect(&exporter, &ClipExporter::progress, [&](double fraction, qint64) { fractions.push_back(fraction); });
     ASSERT_EQ(Export(exporter, request), QString());
+    // The bar moves through the range, though the range starts five seconds in.
+    EXPECT_TRUE(std::any_of(fractions.begin(), fractions.end(), [](double f) { return f > 0.05 && f < 0.95; }));
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_EQ(fractions.back(), 1.0);
     ASSERT_TRUE(QFile::exists(request.outputPath));
     EXPECT_FALSE(QFile::exists(ClipExporter::TemporaryPathFor(request.outputPath)));
 
@@ -147,7 +165,8 @@ TEST_F(ClipExportTest, ARangeWithTheRearInsetHoldsTheRangesFramesAndTelemetry)
     ASSERT_FALSE(middle.isNull());
     EXPECT_NEAR(FrameIndexOf(middle), 5 * kFps + 45, 1);
     // The swatch: 32 x 16 pixels at (0, 16) of the rear camera's 320 x 240.
-    const ClipLayout layout = LayoutClip(ClipPicture::RearInset, QSize(640, 360), true, QSize(320, 240));
+    const ClipLayout layout = LayoutClip(ClipPicture::RearInset, QSize(640, 360), true, QSize(320, 240),
+                                         ClipBandHeight(QSize(640, 360)));
     const QPoint swatch = layout.rear.topLeft() + QPoint(16 * layout.rear.width() / 320, 24 * layout.rear.height() / 240);
     EXPECT_GT(qBlue(middle.pixel(swatch)), 150);
     EXPECT_LT(qRed(middle.pixel(swatch)), 100);
@@ -304,6 +323,18 @@ TEST_F(ClipExportTest, CancelAndAFullDiskLeaveNoFileAndTheTargetAsItWas)
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
         existing.write("an earlier clip");
     }
+    // The recording itself is never the target.
+    {
+        ClipRequest over = request;
+        over.outputPath = m_dir.filePath(QStringLiteral("source.mp4"));
+        ASSERT_TRUE(QFile::copy(request.frontPath, over.outputPath));
+        over.frontPath = over.outputPath;
+        ClipExporter refused;
+        EXPECT_FALSE(refused.start(over));
+        EXPECT_FALSE(refused.errorText().isEmpty());
+        EXPECT_EQ(QFileInfo(over.outputPath).size(), QFileInfo(request.frontPath).size());
+        ASSERT_TRUE(QFile::remove(over.outputPath));
+    }
     ClipExporter exporter;
     bool cancelled = false;
     QObject::connect(&exporter, &ClipExporter::cancelled, [&] { cancelled = true; });
@@ -322,7 +353,8 @@ TEST_F(ClipExportTest, CancelAndAFullDiskLeaveNoFileAndTheTargetAsItWas)
         ClipExporter full;
         EXPECT_NE(Export(full, request), QString()) << "a full disk is reported";
     }
-    EXPECT_FALSE(QFile::exists(ClipExporter::TemporaryPathFor(request.outputPath)));
+    // Nothing else is left beside it either (the muxer's own waiting file included).
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("clip.mp4")}));
     QFile existing(request.outputPath);
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("an earlier clip"));
