@@ -29,6 +29,28 @@ TelemetryTables ReadRecordingTelemetry(const QString& path)
     return ReadRecordingTrack(path).tables;
 }
 
+namespace {
+
+TelemetryTables TablesOf(CStreamParser& parser, const QString& path, qint64 durationMs)
+{
+    return LoadTelemetry(
+        durationMs,
+        [&parser](char* buffer, int* size, int* timeMs) {
+            return parser.ReadTextSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
+        },
+        nullptr, PositionSourcesFor(path, static_cast<int>(durationMs / 1000)));
+}
+
+} // namespace
+
+TelemetryTables ReadRecordingTelemetry(const QString& path, qint64 durationMs)
+{
+    CStreamParser parser;
+    if (IsFailure(parser.Load(path)))
+        return {};
+    return TablesOf(parser, path, durationMs);
+}
+
 RecordingTrack ReadRecordingTrack(const QString& path)
 {
     // The player's own parser: the cameras are counted as the player counts them.
@@ -38,12 +60,7 @@ RecordingTrack ReadRecordingTrack(const QString& path)
     RecordingTrack track;
     track.durationMs = parser.durationMs();
     track.cameras = std::min(CountVideoPins(parser.pins()), 2);
-    track.tables = LoadTelemetry(
-        track.durationMs,
-        [&parser](char* buffer, int* size, int* timeMs) {
-            return parser.ReadTextSample(buffer, size, timeMs) == EngineResult::Ok ? 0 : 1;
-        },
-        nullptr, PositionSourcesFor(path, static_cast<int>(track.durationMs / 1000)));
+    track.tables = TablesOf(parser, path, track.durationMs);
     return track;
 }
 

@@ -17,6 +17,8 @@ std::vector<PositionSource> PositionSourcesFor(const QString& path, int duration
 // The telemetry tables of a recording read from its files alone, without a player: the duration
 // is the container's. Empty tables when the file cannot be read as a recording.
 TelemetryTables ReadRecordingTelemetry(const QString& path);
+// The same for the duration a player gives it (the tables cover its seconds).
+TelemetryTables ReadRecordingTelemetry(const QString& path, qint64 durationMs);
 
 // The same with what a trip needs to know of the recording: its duration in milliseconds and the
 // cameras it shows (1 or 2; 0 when the file cannot be read).

@@ -210,10 +210,12 @@ private:
         std::vector<std::uint8_t> marks;
         QString memo;
     };
+    struct NextRead;
     enum class NextStage
     {
         None,
         Cueing,    // the spare player cues the next recording
+        Reading,   // cued; its data is read on a worker thread
         Ready,     // cued and its data read
         Scheduled, // started on the clock for the end of the open recording
         Refused    // will not follow without a stop (the ordinary end opens it)
@@ -229,6 +231,8 @@ private:
         CDShowPlayer* player = nullptr;
         RecordingData data;
         std::unique_ptr<InfoDatabase> info;
+        // The worker reading its data; cancelled when the recording is dropped.
+        std::shared_ptr<NextRead> read;
     };
 
     RecordingData readRecordingData(CDShowPlayer& player, const RecordingEntry& entry, InfoDatabase& info) const;
@@ -248,6 +252,7 @@ private:
     qint64 timeLeftMs() const;
     void prepareNextIfDue();
     void onNextCued();
+    void onNextRead(const std::shared_ptr<NextRead>& read);
     void scheduleHandover();
     void onHandoverTimer();
     void cancelHandover();

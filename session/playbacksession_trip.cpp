@@ -3,12 +3,25 @@
 #include "session/playbacksession.h"
 
 #include "recordings/recordingentry.h"
+#include "recordings/recordingtelemetry.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <mutex>
 
 namespace talvo {
+
+// What the worker read of the next recording, handed over under the mutex.
+struct PlaybackSession::NextRead
+{
+    std::mutex mutex;
+    bool cancelled = false;
+    RecordingData data;
+    std::unique_ptr<InfoDatabase> info;
+};
+
 namespace {
 
 // The open recording's end of stream normally comes with its last frame; a hand-over that has
@@ -77,9 +90,40 @@ void PlaybackSession::onNextCued()
         dropNext(NextStage::Refused);
         return;
     }
-    m_next.info = std::make_unique<InfoDatabase>();
-    m_next.data = readRecordingData(player, entry, *m_next.info);
     player.graph()->PrepareRate(m_rate);
+    // Its tables, memo and bookmarks are read off this thread: a slow card, or a database
+    // another program holds locked, must not stop the window while the open recording plays.
+    m_next.stage = NextStage::Reading;
+    auto read = std::make_shared<NextRead>();
+    m_next.read = read;
+    const QString path = m_next.path;
+    const QString folder = m_folder;
+    // One duration for everything, the player's whole seconds, as for a recording opened.
+    const qint64 durationMs = SecondsOf(player.duration()) * qint64(1000);
+    QThreadPool::globalInstance()->start([this, read, path, folder, entry, durationMs] {
+        RecordingData data;
+        auto info = std::make_unique<InfoDatabase>();
+        data.tables = ReadRecordingTelemetry(path, durationMs);
+        data.memo = info->LoadRecordingInfo(folder, entry, data.tables.duration).value_or(QString());
+        data.marks = info->bookmarkMarks();
+        const std::lock_guard<std::mutex> lock(read->mutex);
+        if (read->cancelled)
+            return;
+        read->data = std::move(data);
+        read->info = std::move(info);
+        // Delivered on the session's thread. A session that goes drops its next recording
+        // first, and Qt drops calls queued for an object that is gone.
+        QMetaObject::invokeMethod(this, [this, read] { onNextRead(read); }, Qt::QueuedConnection);
+    });
+}
+
+void PlaybackSession::onNextRead(const std::shared_ptr<NextRead>& read)
+{
+    if (m_next.stage != NextStage::Reading || m_next.read != read)
+        return;
+    m_next.data = std::move(read->data);
+    m_next.info = std::move(read->info);
+    m_next.read.reset();
     m_next.stage = NextStage::Ready;
     scheduleHandover();
 }
@@ -134,6 +178,10 @@ void PlaybackSession::cancelHandover()
 void PlaybackSession::dropNext(NextStage after)
 {
     m_handover.stop();
+    if (m_next.read) {
+        const std::lock_guard<std::mutex> lock(m_next.read->mutex);
+        m_next.read->cancelled = true;
+    }
     // The spare player draws into the views the open recording is shown in: they keep its
     // picture.
     if (m_next.player)

@@ -338,11 +338,19 @@ TEST_F(ClipExportTest, CancelAndAFullDiskLeaveNoFileAndTheTargetAsItWas)
     ClipExporter exporter;
     bool cancelled = false;
     QObject::connect(&exporter, &ClipExporter::cancelled, [&] { cancelled = true; });
+    // Cancelled in the middle of writing: once part of the range is in the clip.
+    double written = 0;
+    QObject::connect(&exporter, &ClipExporter::progress, [&](double fraction, qint64) { written = fraction; });
     ASSERT_TRUE(exporter.start(request));
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 300)
+    while (written <= 0.05 && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(written, 0.05);
+    EXPECT_LT(written, 1.0);
+    EXPECT_TRUE(QFile::exists(ClipExporter::TemporaryPathFor(request.outputPath)) ||
+                QFile::exists(ClipExporter::FaststartPathFor(ClipExporter::TemporaryPathFor(request.outputPath))))
+        << "the clip was being written";
     exporter.cancel();
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(exporter.isRunning());

@@ -5,6 +5,7 @@
 #include "mediafiles.h"
 #include "playback/gstsetup.h"
 #include "playback/videoframetarget.h"
+#include "recordings/cppsqlite3.h"
 #include "recordings/recordingnames.h"
 #include "session/playbacksession.h"
 #include "session/triproute.h"
@@ -431,6 +432,36 @@ TEST_F(TripSessionTest, TheNextPieceTakesOverFromItsFirstFrameWithItsOwnData)
     ASSERT_TRUE(WaitFor([&] { return !ticks.isEmpty(); }, 2500));
     EXPECT_LT(MsOf(ticks.last().at(0).value<MediaTime>()), 4000);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(TripSessionTest, TheNextPiecesDataIsReadWhileTheWindowGoesOn)
+{
+    makeTrip();
+    {
+        InfoDatabase info;
+        info.LoadRecordingInfo(m_card, m_session.catalogue()[1], 10);
+        ASSERT_EQ(info.UpdateMemo(u"read later"_s), 1);
+    }
+    ASSERT_TRUE(openLine(0));
+    // Another program holds the card's database: the next piece's memo waits for it.
+    CppSQLite3DB holder;
+    holder.open(m_card + u"info"_s);
+    holder.execQuery(u"BEGIN EXCLUSIVE"_s);
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    m_session.seekToSecond(8);
+    m_session.play();
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start(10);
+    WaitFor([] { return false; }, 800);
+    EXPECT_GE(turns, 20) << "the window went on while the data waited";
+    EXPECT_EQ(m_session.preparedLine(), 1);
+    EXPECT_FALSE(m_session.isHandoverScheduled());
+    holder.execQuery(u"COMMIT"_s);
+    holder.close();
+    ASSERT_TRUE(WaitFor([&] { return !tookOver.isEmpty(); }, 5000));
+    EXPECT_EQ(m_session.memo(), u"read later"_s);
 }
 
 TEST_F(TripSessionTest, PlaysThroughEveryPieceThenEndsOnceAfterTheLast)
