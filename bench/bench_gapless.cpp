@@ -107,7 +107,8 @@ struct Switch
 // Plays the card's three lines through, the last four seconds of each piece (the next piece is
 // moved on to its sixth second once it has played half a second).
 std::vector<Switch> PlayThrough(const QString& card, const bench::MainWindowViews& views,
-                                const bench::PaintCounter& frontPaints, const bench::PaintCounter& rearPaints)
+                                const bench::PaintCounter& frontPaints, const bench::PaintCounter& rearPaints,
+                                int handOvers)
 {
     bench::CardSession cardSession(card, views.front->target(), views.rear->target());
     PlaybackSession& session = cardSession.session;
@@ -124,7 +125,11 @@ std::vector<Switch> PlayThrough(const QString& card, const bench::MainWindowView
         }
     });
     QObject::connect(&session, &PlaybackSession::opened, [&] { session.play(); });
-    QObject::connect(&session, &PlaybackSession::tookOver, [&] { switchTimes.push_back(NowNs()); });
+    int tookOver = 0;
+    QObject::connect(&session, &PlaybackSession::tookOver, [&] {
+        switchTimes.push_back(NowNs());
+        ++tookOver;
+    });
 
     session.setCurrentLine(0);
     if (!session.open(0) || !bench::RunEventsUntil([&] { return session.isOpen(); }, 10000)) {
@@ -154,6 +159,11 @@ std::vector<Switch> PlayThrough(const QString& card, const bench::MainWindowView
         }
     }
     session.close();
+    // A trip that fell back to the ordinary end would be measured as the other path.
+    if (tookOver != handOvers) {
+        std::fprintf(stderr, "%d hand-overs where %d were expected\n", tookOver, handOvers);
+        std::exit(1);
+    }
     return switches;
 }
 
@@ -179,8 +189,8 @@ int main(int argc, char** argv)
                                                          {kPieces[1], "H260114_091000_N.mp4"},
                                                          {kPieces[2], "H260114_092000_N.mp4"}});
 
-    const std::vector<Switch> ours = PlayThrough(tripCard, views, frontPaints, rearPaints);
-    const std::vector<Switch> described = PlayThrough(apartCard, views, frontPaints, rearPaints);
+    const std::vector<Switch> ours = PlayThrough(tripCard, views, frontPaints, rearPaints, 2);
+    const std::vector<Switch> described = PlayThrough(apartCard, views, frontPaints, rearPaints, 0);
 
     double oursPaint = 0, oursSilence = 0, describedPaint = 0, describedSilence = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
