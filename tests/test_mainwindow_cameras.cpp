@@ -97,4 +97,24 @@ TEST_F(CamerasTest, EachMomentIsOneLineWhoseCamerasPlayInStep)
     }
 }
 
+TEST_F(CamerasTest, ARearFileWithoutItsFrontPlaysInTheMainView)
+{
+    const QString alone = m_card + QStringLiteral("solo/20260114_093000_NR.mp4");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(alone).path()));
+    ASSERT_TRUE(QFile::copy(MediaPath("cameras/20260114_083012_NR.mp4"), alone));
+    h.OpenFolder(m_card);
+    CIconListBox* list = dlg().recordingList()->visibleList();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->lineText(3), QStringLiteral("026.01.14 - 09h30m00s"));
+    h.DoubleClickLine(3);
+    ASSERT_TRUE(h.WaitFor([&] { return dlg().uiState() == CCorvaneDlg::Playing && dlg().currentListIndex() == 3; }));
+    EXPECT_FALSE(dlg().hasTwoVideoStreams());
+    dlg().SeekToSecond(12);
+    Settle();
+    QImage shown;
+    ASSERT_TRUE(dlg().session().grabFrame(0, shown));
+    EXPECT_EQ(FrameIndexOf(shown), 12 * kFps);
+    EXPECT_GT(qBlue(shown.pixel(16, 24)), 150) << "the rear camera's picture";
+}
+
 } // namespace
