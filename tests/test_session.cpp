@@ -651,6 +651,24 @@ TEST_F(TripSessionTest, InFullScreenTheTripGoesOnThereAndTheMainWindowFollows)
     EXPECT_NEAR(FrameIndexOf(m_front.latestFrame()), at * 30 / 1000, 1) << "the main window takes over there";
 }
 
+TEST_F(TripSessionTest, FullScreenShownInThePiecesLastSecondStillHandsOver)
+{
+    makeTrip();
+    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+    QSignalSpy ended(&m_session, &PlaybackSession::ended);
+    ASSERT_TRUE(openLine(0));
+    m_session.seekToSecond(8);
+    m_session.play();
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 9500; }, 4000));
+    // The next piece was prepared for the main window's views; full screen prepares its own.
+    ASSERT_TRUE(m_session.enterFullScreen());
+    m_session.play(); // as the window does
+    ASSERT_TRUE(WaitFor([&] { return !tookOver.isEmpty() || !ended.isEmpty(); }, 5000));
+    EXPECT_EQ(tookOver.size(), 1);
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(m_session.currentLine(), 1);
+}
+
 TEST_F(TripSessionTest, TheTripsRouteIsReadOffTheGuiThreadWithTheOpenPieceMarked)
 {
     makeTrip();
