@@ -61,42 +61,38 @@ std::optional<CameraFileName> ParseCameraFileName(QStringView fileName, QStringV
     if (!isMp4Extension(fileName))
         return std::nullopt;
     CameraFileName name;
+    // The parts every layout has: its camera letter, kind, counter and date and time.
+    const auto take = [&](char layout, QChar cameraLetter, RecordingKind kind, int counter, const QString& yymmdd,
+                          QStringView hhmmss) {
+        const auto camera = cameraOf(cameraLetter);
+        if (!camera)
+            return false;
+        name.layout = layout;
+        name.kind = kind;
+        name.camera = *camera;
+        name.counter = counter;
+        name.recId = recIdOf(yymmdd, hhmmss);
+        return true;
+    };
+    bool taken = false;
     if (fileName.size() == kLayoutELength && fileName[8] == u'_' && fileName[15] == u'_' &&
         allDigits(fileName.mid(0, 8)) && allDigits(fileName.mid(9, 6))) {
-        const auto camera = cameraOf(fileName[17]);
-        if (!camera)
-            return std::nullopt;
-        name.layout = 'E';
         // These names have the shape of the described layout C, and its kind rule holds for them.
-        name.kind = KindOfName(fileName);
-        name.camera = *camera;
-        name.recId = recIdOf(fileName.mid(2, 6).toString(), fileName.mid(9, 6));
+        taken = take('E', fileName[17], KindOfName(fileName), -1, fileName.mid(2, 6).toString(), fileName.mid(9, 6));
     } else if (fileName.size() == kLayoutFLength && fileName[4] == u'_' && fileName[9] == u'_' &&
                fileName[16] == u'_' && allDigits(fileName.mid(0, 4)) && allDigits(fileName.mid(5, 4)) &&
                allDigits(fileName.mid(10, 6)) && allDigits(fileName.mid(17, 4))) {
-        const auto camera = cameraOf(fileName[21]);
-        if (!camera)
-            return std::nullopt;
-        name.layout = 'F';
-        name.kind = kindOfFolder(folderName);
-        name.camera = *camera;
-        name.counter = fileName.mid(17, 4).toInt();
-        name.recId = recIdOf(fileName.mid(2, 2).toString() + fileName.mid(5, 4), fileName.mid(10, 6));
+        taken = take('F', fileName[21], kindOfFolder(folderName), fileName.mid(17, 4).toInt(),
+                     fileName.mid(2, 2).toString() + fileName.mid(5, 4), fileName.mid(10, 6));
     } else if (fileName.size() == kLayoutGLength && fileName[6] == u'_' && fileName[13] == u'_' &&
                fileName[17] == u'_' && allDigits(fileName.mid(0, 6)) && allDigits(fileName.mid(7, 6)) &&
                allDigits(fileName.mid(14, 3)) && (fileName[19] == u'H' || fileName[19] == u'L')) {
-        const auto camera = cameraOf(fileName[18]);
-        if (!camera)
-            return std::nullopt;
-        name.layout = 'G';
-        name.kind = kindOfFolder(folderName);
-        name.camera = *camera;
-        name.counter = fileName.mid(14, 3).toInt();
+        taken = take('G', fileName[18], kindOfFolder(folderName), fileName.mid(14, 3).toInt(),
+                     fileName.mid(0, 6).toString(), fileName.mid(7, 6));
         name.quality = fileName[19].toLatin1();
-        name.recId = recIdOf(fileName.mid(0, 6).toString(), fileName.mid(7, 6));
-    } else {
-        return std::nullopt;
     }
+    if (!taken)
+        return std::nullopt;
     if (name.recId <= 0)
         return std::nullopt;
     return name;

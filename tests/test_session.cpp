@@ -371,6 +371,20 @@ protected:
         return WaitFor([&] { return !tookOver.isEmpty(); }, 8000);
     }
 
+    // Plays line 0 from its eighth second to its end, which must come the ordinary way: the
+    // window then opens the next line itself.
+    void playLineZeroToAnOrdinaryEnd()
+    {
+        QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
+        QSignalSpy ended(&m_session, &PlaybackSession::ended);
+        ASSERT_TRUE(openLine(0));
+        m_session.seekToSecond(8);
+        m_session.play();
+        ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 8000));
+        EXPECT_TRUE(tookOver.isEmpty());
+        EXPECT_EQ(m_session.currentLine(), 0);
+    }
+
     struct Shown
     {
         quint64 count;
@@ -530,14 +544,7 @@ TEST_F(TripSessionTest, TheNextLineOfThePlayOrderFollowsOnlyWhenItGoesOnInTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_session.setPlayOrder(c.order);
-        QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
-        QSignalSpy ended(&m_session, &PlaybackSession::ended);
-        ASSERT_TRUE(openLine(0));
-        m_session.seekToSecond(8);
-        m_session.play();
-        ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 8000));
-        EXPECT_TRUE(tookOver.isEmpty());
-        EXPECT_EQ(m_session.currentLine(), 0);
+        playLineZeroToAnOrdinaryEnd();
         m_session.close();
     }
 }
@@ -545,14 +552,7 @@ TEST_F(TripSessionTest, TheNextLineOfThePlayOrderFollowsOnlyWhenItGoesOnInTime)
 TEST_F(TripSessionTest, ABrokenNextPieceLeavesTheOrdinaryEnd)
 {
     makeTrip(1);
-    QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
-    QSignalSpy ended(&m_session, &PlaybackSession::ended);
-    ASSERT_TRUE(openLine(0));
-    m_session.seekToSecond(8);
-    m_session.play();
-    ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 8000));
-    EXPECT_TRUE(tookOver.isEmpty());
-    EXPECT_EQ(m_session.currentLine(), 0) << "the window opens the next line the ordinary way";
+    playLineZeroToAnOrdinaryEnd();
     EXPECT_GE(FrameIndexOf(m_front.latestFrame()), 290) << "the last frame of the first piece stays up";
 }
 
