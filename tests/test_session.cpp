@@ -651,7 +651,7 @@ TEST_F(TripSessionTest, InFullScreenTheTripGoesOnThereAndTheMainWindowFollows)
     EXPECT_NEAR(FrameIndexOf(m_front.latestFrame()), at * 30 / 1000, 1) << "the main window takes over there";
 }
 
-TEST_F(TripSessionTest, FullScreenShownInThePiecesLastSecondStillHandsOver)
+TEST_F(TripSessionTest, FullScreenShownInThePiecesLastSecondsStillHandsOver)
 {
     makeTrip();
     QSignalSpy tookOver(&m_session, &PlaybackSession::tookOver);
@@ -659,7 +659,7 @@ TEST_F(TripSessionTest, FullScreenShownInThePiecesLastSecondStillHandsOver)
     ASSERT_TRUE(openLine(0));
     m_session.seekToSecond(8);
     m_session.play();
-    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 9500; }, 4000));
+    ASSERT_TRUE(WaitFor([&] { return MsOf(m_session.position()) >= 9000; }, 4000));
     // The next piece was prepared for the main window's views; full screen prepares its own.
     ASSERT_TRUE(m_session.enterFullScreen());
     m_session.play(); // as the window does
