@@ -1,6 +1,7 @@
 #include "capture/clipexport.h"
 
 #include "capture/clipoverlay.h"
+#include "core/wholefile.h"
 #include "playback/gstsetup.h"
 #include "playback/textsamplereader.h"
 
@@ -13,10 +14,7 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace talvo {
 namespace {
@@ -564,11 +562,8 @@ void ClipExporter::onEnded()
         return;
     }
     written.close();
-    // One step: an earlier file of the name is replaced, never removed first and then missed.
-    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_request.outputPath).constData()) !=
-        0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(m_temporary);
+    const QString reason = PutInPlace(m_temporary, m_request.outputPath);
+    if (!reason.isEmpty()) {
         emit failed(QStringLiteral("The clip could not be given its name: %1").arg(reason));
         return;
     }

@@ -40,15 +40,20 @@ QString writeUnsynced(const QString& path, const QByteArray& bytes)
         QFile::remove(temporary);
         return reasonOf(cause, "the file could not be written in full");
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int renameCause = errno;
-        QFile::remove(temporary);
-        return reasonOf(renameCause, "the file could not be put in place");
-    }
-    return {};
+    return PutInPlace(temporary, path);
 }
 
 } // namespace
+
+QString PutInPlace(const QString& temporary, const QString& path)
+{
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int cause = errno;
+        QFile::remove(temporary);
+        return reasonOf(cause, "the file could not be put in place");
+    }
+    return {};
+}
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLink, Durability durability)
 {

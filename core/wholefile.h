@@ -31,6 +31,11 @@ enum class Durability
 QString WriteWholeFile(const QString& path, const QByteArray& bytes, AtLink atLink = AtLink::Refuse,
                        Durability durability = Durability::Synced);
 
+// Renames a finished temporary file over path, which it replaces in one step (an earlier file of
+// that name is never removed first). Empty on success; else the temporary file is removed and the
+// reason returned, in words for a message.
+QString PutInPlace(const QString& temporary, const QString& path);
+
 // The contents of the file at path, or nothing when it cannot be read or holds more than
 // maxBytes (counted while reading, since a pipe or a device has no size to go by). The reason for
 // nothing goes to *reason when given.
