@@ -171,10 +171,16 @@ PlaybackSession::RecordingData PlaybackSession::readRecordingData(CDShowPlayer& 
         // A recording whose track has no position may have them in GPS blocks or a file beside it.
         PositionSourcesFor(path, SecondsOf(player.duration())));
 
-    // The database stage: the memo and the bookmarks of this recording.
-    data.memo = info.LoadRecordingInfo(m_folder, entry, data.tables.duration).value_or(QString());
-    data.marks = info.bookmarkMarks();
+    readInfo(data, info, m_folder, entry);
     return data;
+}
+
+void PlaybackSession::readInfo(RecordingData& data, InfoDatabase& info, const QString& folder,
+                               const RecordingEntry& entry)
+{
+    // The database stage: the memo and the bookmarks of this recording, for the tables' seconds.
+    data.memo = info.LoadRecordingInfo(folder, entry, data.tables.duration).value_or(QString());
+    data.marks = info.bookmarkMarks();
 }
 
 void PlaybackSession::takeData(RecordingData data)

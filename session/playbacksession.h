@@ -236,6 +236,8 @@ private:
     };
 
     RecordingData readRecordingData(CDShowPlayer& player, const RecordingEntry& entry, InfoDatabase& info) const;
+    // Fills the memo and bookmarks in beside the tables; safe on any thread.
+    static void readInfo(RecordingData& data, InfoDatabase& info, const QString& folder, const RecordingEntry& entry);
     void takeData(RecordingData data);
     void clearRecordingData();
     CDShowPlayer& shownPlayer() { return m_fullScreenActive ? *m_full : *m_main; }

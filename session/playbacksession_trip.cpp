@@ -104,8 +104,7 @@ void PlaybackSession::onNextCued()
         RecordingData data;
         auto info = std::make_unique<InfoDatabase>();
         data.tables = ReadRecordingTelemetry(path, durationMs);
-        data.memo = info->LoadRecordingInfo(folder, entry, data.tables.duration).value_or(QString());
-        data.marks = info->bookmarkMarks();
+        readInfo(data, *info, folder, entry);
         const std::lock_guard<std::mutex> lock(read->mutex);
         if (read->cancelled)
             return;
